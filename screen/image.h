@@ -1,0 +1,42 @@
+#pragma once
+// The 24-bit blue-green-red picture every recogniser works on. Rows are packed
+// (3 * width bytes each, no padding) and walked directly by the pixel loops.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "util/geometry.h"
+
+class Image {
+public:
+    Image() = default;
+    // A new picture, every pixel black.
+    Image(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+    std::size_t stride() const { return static_cast<std::size_t>(width_) * 3; }
+
+    std::uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride(); }
+    const std::uint8_t* row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * stride();
+    }
+    std::uint8_t* data() { return pixels_.data(); }
+    const std::uint8_t* data() const { return pixels_.data(); }
+    std::size_t byteCount() const { return pixels_.size(); }
+
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // 0x00BBGGRR of pixel (x, y); the caller keeps (x, y) inside.
+    Colour pixel(int x, int y) const;
+    void setPixel(int x, int y, Colour colour);
+    void fill(Colour colour);
+
+    friend bool operator==(const Image&, const Image&) = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};

@@ -1,0 +1,112 @@
+#pragma once
+// The process-wide state of the program in one object. The main dialog owns
+// it and hands it to GameScreen, Engine and the executor. Field names, types
+// and initial values are the system's; only PlanRunning, ClickedPoints and
+// Questions are shared with worker threads.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/records.h"
+#include "platform/window_id.h"
+#include "screen/image.h"
+#include "util/geometry.h"
+#include "util/guarded.h"
+
+constexpr int kSignatureLength = 39;
+constexpr int kTargetSlots = 60;
+inline const std::string BlankSignature(kSignatureLength, '.');
+
+struct Context {
+    Context();
+
+    // Milliseconds of a monotonic clock, wrapping at 2^32; tests inject their own.
+    std::function<std::uint32_t()> TickCount;
+
+    // --- game window and locate step
+    int GamePhase = 0;
+    int SceneVariant = 0;
+    int MatchTolerance = 0;
+    Image WindowCapture;
+    WindowId OwnDialogWindow = kNoWindow;
+    WindowId ConfirmedGameWindow = kNoWindow;
+    WindowId LastGameWindow = kNoWindow;
+    bool GameLocated = false;
+    bool ZoomResetPending = false;
+    bool AnchorInLeftThird = false;
+    Point AnchorPoint{0, 0};
+    int SearchSector = 0;
+    bool HomeIconFound = false;
+    Point HomeIconPoint{0, 0};
+    std::uint32_t WindowAcquiredTick = 0;
+    bool WindowAcquiredTickSet = false;
+    Rect CurrentWindowRect{};
+    Rect PreviousWindowRect{};
+    Point SceneOrigin{0, 0};
+    std::uint32_t LastActionTick = 0;
+
+    // --- play state
+    bool AutoPlayOn = false;
+    bool PlayHintMode = false;
+    bool ForceReplan = false;
+
+    // --- settings
+    int PlaySpeed = 2;
+    bool AlwaysHint = true;
+    bool MinimizeToTray = false;
+    bool AlwaysOnTop = true;
+    bool AlwaysPlayAgain = true;
+    int PlayTime = 6;
+    bool PlaySoundOnStart = false;
+    std::string SoundFile;
+
+    // --- scan results
+    bool CentrePanelSeen = false;
+    bool ListBarTinted = false;
+    Rect SceneSearchRect{};
+    int SceneClickCount = 0;
+    std::vector<Point> SceneClickHistory;
+    std::vector<std::string> ObjectNames;
+    std::array<Image, kSignatureLength> ProbeSnapshots;
+    Rect FocusRect{};
+    Image FocusSnapshot;
+    Image CursorSnapshot;
+    bool CursorZoomActive = false;
+    std::string CurrentScene = "unknown";
+    bool SceneResolved = false;
+    bool MenuLatch = false;
+    int MenuIdleCount = 0;
+
+    // --- mini-game state
+    std::vector<Point> TileTargets;
+    std::vector<Point> ContinueTargets;
+    std::vector<Point> PairPoints;
+    std::vector<Point> GridCells;
+    std::vector<curcuit> CircuitTiles;
+    int PuzzlePicture = -1;
+    int PuzzlePieceCount = 28;
+    bool RelearnCellHash = false;
+    Point PieceAnchor{-1, -1};
+    Point PieceTarget{-1, -1};
+    bool PiecesExhausted = false;
+    std::vector<curcuit> CircuitSolution;
+
+    // --- decisions and actions
+    std::array<Point, kTargetSlots> TargetPoints;
+    Point& FirstTarget() { return TargetPoints[0]; }
+    Point& SecondTarget() { return TargetPoints[1]; }
+    std::atomic<bool> PlanRunning{false};
+    bool StuckInScene = false;
+    bool SceneClicked = false;
+    Guarded<std::vector<Point>> ClickedPoints;
+    bool FallbackActive = false;
+    int FallbackIndex = 0;
+    Point PopboxPoint{-1, -1};
+
+    // --- data
+    Guarded<std::vector<qna>> Questions;
+};
