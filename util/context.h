@@ -14,6 +14,7 @@
 #include "engine/records.h"
 #include "platform/window_id.h"
 #include "screen/image.h"
+#include "screen/template_pack.h"
 #include "util/geometry.h"
 #include "util/guarded.h"
 
@@ -26,6 +27,9 @@ struct Context {
 
     // Milliseconds of a monotonic clock, wrapping at 2^32; tests inject their own.
     std::function<std::uint32_t()> TickCount;
+
+    // The numbered template bitmaps, loaded once per run.
+    TemplatePack Templates;
 
     // --- game window and locate step
     int GamePhase = 0;

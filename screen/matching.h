@@ -1,0 +1,42 @@
+#pragma once
+// Searches over in-memory pictures: templates, colours, counts, hashes and
+// two-valued fingerprints. Each takes its per-channel tolerance explicitly;
+// the game-screen wrappers pass the context's MatchTolerance.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "screen/image.h"
+
+// First match in row-major order, centre (left + w/2, top + h/2).
+std::optional<Point> FindTemplate(const Image& image, const Image& tmpl, int tolerance);
+// The same with a budget of failing pixels: percent of w*h, rounded as the game does.
+std::optional<Point> FindTemplateFuzzy(const Image& image, const Image& tmpl, int tolerance,
+                                       int percent);
+// Crop then FindTemplate, the centre moved back by (x1, y1).
+std::optional<Point> FindTemplateInRect(const Image& image, const Image& tmpl, const Rect& rect,
+                                        int tolerance);
+std::optional<Point> FindTemplateFuzzyInRect(const Image& image, const Image& tmpl,
+                                             const Rect& rect, int tolerance, int percent);
+// mode 1: first match (direction 0 top-down, 1 bottom-up); mode 0: smallest
+// (direction 0) or largest (direction 1) x. Leaves point untouched when the
+// clamped rectangle starts at the picture's edge.
+bool FindColour(const Image& image, Colour colour, const Rect& rect, int mode, int direction,
+                bool inclusive, int tolerance, Point& point);
+int CountColourInBitmap(const Image& image, Colour colour, int tolerance);
+// CountColour over a rectangle of a capture (outside pixels count as black).
+int CountColourInRect(const Image& image, Colour colour, const Rect& rect, int tolerance);
+
+// CRC-32 table walk with the inversion after every byte; 0xFFFFFFFF for no bytes.
+std::uint32_t BitmapHash(const Image& image, bool* found = nullptr);
+std::uint32_t RegionHash(const Image& capture, const Rect& rect);
+// "0x%08x" of RegionHash, or "unknown" when it is 0xFFFFFFFF.
+std::string RegionSceneId(const Image& capture, const Rect& rect);
+// One '1' or '0' per pixel (within 5 per channel); empty when nothing matched.
+std::string RegionFingerprint(const Image& capture, const Rect& rect, Colour colour);
+// Not symmetric: only the captured mask's ones are weighed.
+bool FingerprintMatches(const std::string& captured, const std::string& stored);
+// Six slice counts "a,b,c,d,e,f" over the left half; empty when all are 0.
+std::string SliceColourCounts(const Image& capture, const Rect& rect, Colour colour,
+                              int tolerance);
