@@ -1,0 +1,29 @@
+#pragma once
+// The settings file Korvalen.ini. Each call reads or rewrites the file whole;
+// no file stays open between calls.
+
+#include <string>
+
+class CConfig {
+  public:
+    // The settings file of the program's configuration folder.
+    CConfig();
+    explicit CConfig(std::string path);
+    virtual ~CConfig() = default;
+
+    const std::string& Path() const { return path_; }
+
+    // The key's leading decimal integer (0 when it has no digits); the
+    // default when the file, the section or the key is missing or empty.
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
+    // The key's text, at most 32767 characters; the default when missing.
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultText) const;
+    // Writes or replaces the key, creating the file and the section when
+    // needed. False, with a log line, when the file could not be written.
+    bool WriteString(const std::string& section, const std::string& key, const std::string& text);
+    void WriteInt(const std::string& section, const std::string& key, int value);
+
+  private:
+    std::string path_;
+};

@@ -1,0 +1,43 @@
+#include "settings/load_settings.h"
+
+#include "settings/config.h"
+#include "util/context.h"
+#include "util/file_io.h"
+#include "util/log.h"
+
+namespace {
+
+const Logger kLog("settings");
+
+void Load(Context& ctx, const CConfig& config) {
+    FileRead probe = ReadWholeFile(config.Path());
+    if (probe.status == FileRead::Status::Missing)
+        kLog.info("no settings file at " + config.Path() + "; using the defaults");
+    else if (probe.status == FileRead::Status::Failed)
+        kLog.warning("cannot read " + config.Path() + " (" + probe.error + "); using the defaults");
+
+    ctx.PlaySpeed = config.GetInt("SPEED", "PlaySpeed:", 2);
+    ctx.AlwaysHint = config.GetInt("GENERAL", "AlwaysHint:", 1) != 0;
+    ctx.MinimizeToTray = config.GetInt("GENERAL", "MinimizeToTray:", 0) != 0;
+    ctx.AlwaysOnTop = config.GetInt("GENERAL", "AlwaysOnTop:", 1) != 0;
+    ctx.AlwaysPlayAgain = config.GetInt("AUTO-PLAY", "AlwaysPlayAgain:", 1) != 0;
+    ctx.PlayTime = config.GetInt("AUTO-PLAY", "PlayTime:", 6);
+    ctx.PlaySoundOnStart = config.GetInt("SOUND", "PlaySoundOnStart2:", 0) != 0;
+    ctx.SoundFile = config.GetString("SOUND", "SoundFile:", "Korvalen.wav");
+
+    if (ctx.PlaySpeed < 1 || ctx.PlaySpeed > 10)
+        ctx.PlaySpeed = 2;
+    // A limited play time only makes sense when the next game starts by itself.
+    if (ctx.PlayTime < 6 && !ctx.AlwaysPlayAgain)
+        ctx.AlwaysPlayAgain = true;
+}
+
+} // namespace
+
+void LoadSettings(Context& ctx) {
+    Load(ctx, CConfig());
+}
+
+void LoadSettings(Context& ctx, const std::string& iniPath) {
+    Load(ctx, CConfig(iniPath));
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Where the running program lives.
+
+#include <string>
+
+// The executable's folder with its trailing separator ("/opt/velmora/"); empty
+// when the path cannot be found.
+std::string ExecutableDirectory();
+
+// The path cut after its last '/', the separator kept; empty when it has none.
+std::string DirectoryWithSeparator(const std::string& path);

@@ -1,0 +1,128 @@
+#include "util/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
+
+} // namespace
+
+FileRead ReadWholeFile(const std::string& path) {
+    FileRead result;
+    FdCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        int err = errno;
+        result.status = err == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
+        result.error = ErrnoText(err);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.error = S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file";
+        return result;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result.error = ErrnoText(errno);
+            return result;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    result.status = FileRead::Status::Read;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& bytes) {
+    // Replace a link's target, not the link itself.
+    std::string target = path;
+    struct stat linkInfo {};
+    if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                             &std::free);
+        if (resolved)
+            target = resolved.get();
+    }
+
+    std::size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    std::vector<char> tempName(pattern.begin(), pattern.end());
+    tempName.push_back('\0');
+
+    FdCloser temp{::mkstemp(tempName.data())};
+    if (temp.fd < 0)
+        return "cannot create a temporary file beside " + target + ": " + ErrnoText(errno);
+    std::string tempPath(tempName.data());
+
+    auto fail = [&](const std::string& what) -> std::optional<std::string> {
+        std::string reason = what + ": " + ErrnoText(errno);
+        ::unlink(tempPath.c_str());
+        return reason;
+    };
+
+    // mkstemp makes the file private; give it the old file's mode, or the
+    // usual mode of a new file.
+    struct stat oldInfo {};
+    mode_t mode;
+    if (::stat(target.c_str(), &oldInfo) == 0) {
+        mode = oldInfo.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(temp.fd, mode) != 0)
+        return fail("cannot set the permissions of " + tempPath);
+
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(temp.fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("cannot write " + tempPath);
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(temp.fd) != 0)
+        return fail("cannot flush " + tempPath);
+    int fd = temp.fd;
+    temp.fd = -1;
+    if (::close(fd) != 0)
+        return fail("cannot close " + tempPath);
+    if (::rename(tempPath.c_str(), target.c_str()) != 0)
+        return fail("cannot replace " + target);
+    return std::nullopt;
+}

@@ -1,0 +1,106 @@
+#include "util/paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
+
+#include "util/executable.h"
+#include "util/log.h"
+
+namespace {
+
+const Logger kLog("paths");
+
+// The XDG rule: a base variable counts only when it holds an absolute path.
+std::optional<std::string> XdgBase(const FolderSetup& setup, const std::string& variable,
+                                   const std::string& homeRelative) {
+    if (setup.environment) {
+        std::optional<std::string> value = setup.environment(variable);
+        if (value && !value->empty() && value->front() == '/')
+            return *value;
+        std::optional<std::string> home = setup.environment("HOME");
+        if (home && !home->empty() && home->front() == '/')
+            return *home + "/" + homeRelative;
+    }
+    return std::nullopt;
+}
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// Copies each installed file the user folder does not have yet.
+void Seed(const std::string& installedFolder, const std::string& userFolder,
+          std::initializer_list<const char*> names) {
+    namespace fs = std::filesystem;
+    for (const char* name : names) {
+        std::error_code ec;
+        fs::path from = installedFolder + name;
+        fs::path to = userFolder + name;
+        if (!fs::is_regular_file(from, ec) || fs::exists(to, ec))
+            continue;
+        if (!fs::copy_file(from, to, ec))
+            kLog.warning("cannot copy " + from.string() + " to " + to.string() + ": " +
+                         ec.message());
+    }
+}
+
+std::string ChooseFolder(const FolderSetup& setup, const std::string& variable,
+                         const std::string& homeRelative,
+                         std::initializer_list<const char*> seeds) {
+    if (setup.isWritable && setup.isWritable(setup.executableFolder))
+        return setup.executableFolder;
+    std::optional<std::string> base = XdgBase(setup, variable, homeRelative);
+    if (!base) {
+        kLog.warning("neither the program folder nor a home folder is usable; staying in " +
+                     setup.executableFolder);
+        return setup.executableFolder;
+    }
+    std::string folder = WithSeparator(*base) + "velmora/";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        kLog.warning("cannot create " + folder + ": " + ec.message());
+    else
+        Seed(setup.executableFolder, folder, seeds);
+    return folder;
+}
+
+} // namespace
+
+FolderSetup SystemFolderSetup() {
+    FolderSetup setup;
+    setup.executableFolder = ExecutableDirectory();
+    setup.environment = [](const std::string& name) -> std::optional<std::string> {
+        const char* value = std::getenv(name.c_str());
+        if (!value)
+            return std::nullopt;
+        return std::string(value);
+    };
+    setup.isWritable = [](const std::string& folder) {
+        return !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
+    };
+    return setup;
+}
+
+std::string ConfigFolder(const FolderSetup& setup) {
+    return ChooseFolder(setup, "XDG_CONFIG_HOME", ".config", {"Korvalen.ini"});
+}
+
+std::string DataFolder(const FolderSetup& setup) {
+    return ChooseFolder(setup, "XDG_DATA_HOME", ".local/share",
+                        {"mps.txt", "questions.txt", "version.current.dat"});
+}
+
+std::string ConfigFolder() {
+    return ConfigFolder(SystemFolderSetup());
+}
+
+std::string DataFolder() {
+    return DataFolder(SystemFolderSetup());
+}
