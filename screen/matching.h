@@ -38,5 +38,4 @@ std::string RegionFingerprint(const Image& capture, const Rect& rect, Colour col
 // Not symmetric: only the captured mask's ones are weighed.
 bool FingerprintMatches(const std::string& captured, const std::string& stored);
 // Six slice counts "a,b,c,d,e,f" over the left half; empty when all are 0.
-std::string SliceColourCounts(const Image& capture, const Rect& rect, Colour colour,
-                              int tolerance);
+std::string SliceColourCounts(const Image& capture, const Rect& rect, Colour colour, int tolerance);

@@ -1,0 +1,113 @@
+#include "screen/bitmap_file.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include <stb_image.h>
+
+#include "util/file_io.h"
+#include "util/log.h"
+
+namespace {
+
+const Logger kLog("screen");
+
+// No screen or template comes near this; larger claims are damaged headers.
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+
+struct StbFree {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+};
+
+void PutLe16(std::string& out, unsigned v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void PutLe32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+Image DecodeBitmap(const unsigned char* bytes, std::size_t size) {
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return {};
+    const int length = static_cast<int>(size);
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
+        return {};
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels)
+        return {};
+    // Asking for three channels drops a fourth (alpha or padding) byte.
+    std::unique_ptr<unsigned char, StbFree> rgb(
+        stbi_load_from_memory(bytes, length, &width, &height, &channels, 3));
+    if (!rgb || width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels)
+        return {};
+    Image image(width, height);
+    const unsigned char* src = rgb.get();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* dst = image.row(y);
+        for (int x = 0; x < width; ++x, src += 3, dst += 3) {
+            dst[0] = src[2];
+            dst[1] = src[1];
+            dst[2] = src[0];
+        }
+    }
+    return image;
+}
+
+Image LoadBitmapFile(const std::string& path) {
+    FileRead read = ReadWholeFile(path);
+    if (read.status != FileRead::Status::Read)
+        return {};
+    return DecodeBitmap(reinterpret_cast<const unsigned char*>(read.bytes.data()),
+                        read.bytes.size());
+}
+
+std::string EncodeBitmap(const Image& image) {
+    if (image.empty())
+        return {};
+    const std::size_t rowBytes = image.stride();
+    const std::size_t padded = (rowBytes + 3) & ~static_cast<std::size_t>(3);
+    const std::size_t pixelBytes = padded * static_cast<std::size_t>(image.height());
+    if (pixelBytes + 54 > std::numeric_limits<std::uint32_t>::max())
+        return {};
+    std::string out;
+    out.reserve(54 + pixelBytes);
+    out += "BM";
+    PutLe32(out, static_cast<std::uint32_t>(54 + pixelBytes));
+    PutLe32(out, 0);  // reserved
+    PutLe32(out, 54); // pixel data offset
+    PutLe32(out, 40); // BITMAPINFOHEADER
+    PutLe32(out, static_cast<std::uint32_t>(image.width()));
+    PutLe32(out, static_cast<std::uint32_t>(image.height())); // positive: bottom-up rows
+    PutLe16(out, 1);
+    PutLe16(out, 24);
+    PutLe32(out, 0); // no compression
+    PutLe32(out, static_cast<std::uint32_t>(pixelBytes));
+    PutLe32(out, 2835); // 72 dots per inch
+    PutLe32(out, 2835);
+    PutLe32(out, 0);
+    PutLe32(out, 0);
+    for (int y = image.height() - 1; y >= 0; --y) {
+        out.append(reinterpret_cast<const char*>(image.row(y)), rowBytes);
+        out.append(padded - rowBytes, '\0');
+    }
+    return out;
+}
+
+bool SaveBitmapFile(const Image& image, const std::string& path) {
+    std::string bytes = EncodeBitmap(image);
+    if (bytes.empty()) {
+        kLog.warning("not saving an empty picture to " + path);
+        return false;
+    }
+    if (auto error = ReplaceFileContents(path, bytes)) {
+        kLog.warning("cannot write " + path + ": " + *error);
+        return false;
+    }
+    return true;
+}

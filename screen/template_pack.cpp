@@ -1,0 +1,66 @@
+#include "screen/template_pack.h"
+
+#include <filesystem>
+
+#include "screen/bitmap_file.h"
+#include "screen/matching.h"
+#include "util/executable.h"
+#include "util/log.h"
+
+namespace {
+const Logger kLog("screen");
+}
+
+void TemplatePack::SetFolder(std::string folder) {
+    folder_ = std::move(folder);
+    cache_.clear();
+    failed_.clear();
+}
+
+std::string TemplatePack::PathOf(int number) const {
+    return folder_ + "/templates/" + std::to_string(number) + ".bmp";
+}
+
+const Image* TemplatePack::Get(int number) {
+    if (auto it = cache_.find(number); it != cache_.end())
+        return &it->second;
+    if (failed_.count(number))
+        return nullptr;
+    const std::string path = PathOf(number);
+    Image image = LoadBitmapFile(path);
+    if (image.empty()) {
+        // Said once per file; every later search just misses.
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(path, ec);
+        kLog.warning("template " + std::to_string(number) + " not found: " + path +
+                     (exists ? " is not a readable BMP picture" : " does not exist"));
+        failed_.insert(number);
+        return nullptr;
+    }
+    return &cache_.emplace(number, std::move(image)).first->second;
+}
+
+Image TemplatePack::LoadTemplate(int number) {
+    const Image* image = Get(number);
+    return image ? *image : Image();
+}
+
+std::string DefaultPackFolder() {
+    return ExecutableDirectory() + "pack";
+}
+
+std::optional<Point> FindTemplateInBitmap(const Image& image, TemplatePack& pack, int number,
+                                          int tolerance) {
+    const Image* tmpl = pack.Get(number);
+    if (!tmpl)
+        return std::nullopt;
+    return FindTemplate(image, *tmpl, tolerance);
+}
+
+std::optional<Point> FindTemplateInBitmapRegion(const Image& image, TemplatePack& pack, int number,
+                                                const Rect& rect, int tolerance) {
+    const Image* tmpl = pack.Get(number);
+    if (!tmpl)
+        return std::nullopt;
+    return FindTemplateInRect(image, *tmpl, rect, tolerance);
+}
