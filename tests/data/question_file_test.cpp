@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "data/question_file.h"
+#include "tests/util/test_support.h"
+#include "util/context.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs AsPairs(const std::vector<qna>& list) {
+    Pairs pairs;
+    for (const qna& q : list)
+        pairs.emplace_back(q.question, q.answer);
+    return pairs;
+}
+
+TEST(QuestionText, PairsNonEmptyLines) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Pairs expected;
+    };
+    const Pairs hallPair{{"Hall:1,2,3,4,5,6", "(10,20)"}};
+    const Case cases[] = {
+        {"three lines give one record", "Hall:1,2,3,4,5,6\n(10,20)\nHall:star\n", hallPair},
+        {"blank lines between key and position", "Hall:1,2,3,4,5,6\n\n\r\n\n(10,20)\n", hallPair},
+        {"CR LF", "Hall:1,2,3,4,5,6\r\n(10,20)\r\n", hallPair},
+        {"bare CR", "Hall:1,2,3,4,5,6\r(10,20)", hallPair},
+        {"NUL ends a line", std::string("Hall:1,2,3,4,5,6\0(10,20)", 24), hallPair},
+        {"empty", "", {}},
+        {"only blank lines", "\r\n\n\r", {}},
+        {"two records",
+         "Hall:star\n[1,2]\nAttic:popbox\n(3,4)\n",
+         {{"Hall:star", "[1,2]"}, {"Attic:popbox", "(3,4)"}}},
+        {"malformed lines load as they are",
+         "no colon\nnot a position\n",
+         {{"no colon", "not a position"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<qna> list(3); // stale entries must go
+        bool any = ReadQuestionText(c.bytes, list);
+        EXPECT_EQ(AsPairs(list), c.expected) << c.name;
+        EXPECT_EQ(any, !c.expected.empty()) << c.name;
+    }
+}
+
+TEST(QuestionFile, CrLfAndLfFilesGiveTheSameRecords) {
+    TempFolder folder;
+    folder.Write("lf.txt", "Hall:star\n(1,2)\nAttic:9,9,9,9,9,9\n[3,4]\n");
+    folder.Write("crlf.txt", "Hall:star\r\n(1,2)\r\nAttic:9,9,9,9,9,9\r\n[3,4]\r\n");
+    std::vector<qna> lf, crlf;
+    EXPECT_TRUE(ReadQuestionFile(folder.File("lf.txt"), lf));
+    EXPECT_TRUE(ReadQuestionFile(folder.File("crlf.txt"), crlf));
+    EXPECT_EQ(AsPairs(lf).size(), 2u);
+    EXPECT_EQ(AsPairs(lf), AsPairs(crlf));
+}
+
+TEST(QuestionFile, UnreadableFileKeepsThePreviousList) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("a-folder.txt"));
+    for (const std::string& name : {std::string("missing.txt"), std::string("a-folder.txt")}) {
+        std::vector<qna> list(1);
+        list[0].question = "Hall:star";
+        list[0].answer = "(1,2)";
+        LogCatcher log;
+        EXPECT_FALSE(ReadQuestionFile(folder.File(name), list)) << name;
+        EXPECT_EQ(AsPairs(list), (Pairs{{"Hall:star", "(1,2)"}})) << name;
+        EXPECT_EQ(log.CountContaining(folder.File(name)), 1) << name;
+    }
+}
+
+TEST(QuestionFile, ReadableFileWithoutRecordsEmptiesTheList) {
+    TempFolder folder;
+    folder.Write("questions.txt", "Hall:star\n");
+    std::vector<qna> list(2);
+    EXPECT_FALSE(ReadQuestionFile(folder.File("questions.txt"), list));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(LoadQuestions, SwapsTheListInAndSetsTheFlag) {
+    TempFolder folder;
+    Context ctx;
+    bool loaded = true;
+    std::vector<unsigned> waits;
+    auto wait = [&](unsigned ms) {
+        EXPECT_FALSE(loaded) << "the flag drops before the wait";
+        waits.push_back(ms);
+    };
+
+    // Missing file: false, flag false, list unchanged, one line naming the path.
+    ctx.Questions.Replace(std::vector<qna>(1));
+    {
+        LogCatcher log;
+        EXPECT_FALSE(LoadQuestions(ctx, folder.Folder(), loaded, wait));
+        EXPECT_EQ(log.CountContaining(folder.File("questions.txt")), 1);
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(ctx.Questions.Copy().size(), 1u);
+
+    folder.Write("questions.txt", "Hall:star\n(1,2)\nHall:popbox\n(5,6)\n");
+    EXPECT_TRUE(LoadQuestions(ctx, folder.Folder(), loaded, wait));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(AsPairs(ctx.Questions.Copy()),
+              (Pairs{{"Hall:star", "(1,2)"}, {"Hall:popbox", "(5,6)"}}));
+    EXPECT_EQ(waits, (std::vector<unsigned>{200, 200}));
+
+    // A file without records empties the list and leaves the flag down.
+    folder.Write("questions.txt", "\n\n");
+    std::atomic<bool> atomicLoaded{true};
+    EXPECT_FALSE(LoadQuestions(ctx, folder.Folder(), atomicLoaded, [](unsigned) {}));
+    EXPECT_FALSE(atomicLoaded.load());
+    EXPECT_TRUE(ctx.Questions.Copy().empty());
+}
+
+// Readers copying the list while loads swap it in must always see one whole
+// file's list. Run under the thread sanitizer to check the locking as well.
+TEST(LoadQuestions, ReadersNeverSeeAHalfList) {
+    TempFolder small, large;
+    std::string smallText, largeText;
+    for (int i = 0; i < 3; ++i)
+        smallText += "S:" + std::to_string(i) + "\n(1,1)\n";
+    for (int i = 0; i < 400; ++i)
+        largeText += "L:" + std::to_string(i) + "\n(2,2)\n";
+    small.Write("questions.txt", smallText);
+    large.Write("questions.txt", largeText);
+
+    Context ctx;
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!stop.load()) {
+            std::vector<qna> copy = ctx.Questions.Copy();
+            if (copy.empty())
+                continue;
+            std::size_t expected = copy.front().question[0] == 'S' ? 3 : 400;
+            if (copy.size() != expected || copy.back().question[0] != copy.front().question[0])
+                torn.fetch_add(1);
+        }
+    });
+    bool loaded = false;
+    for (int i = 0; i < 200; ++i)
+        LoadQuestions(ctx, (i % 2 ? small : large).Folder(), loaded, [](unsigned) {});
+    stop.store(true);
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
+}
+
+// Inputs that once broke the reader.
+TEST(QuestionText, RegressionsStillParse) {
+    const std::filesystem::path folder = std::string(VELMORA_TEST_DATA) + "/regressions";
+    if (!std::filesystem::exists(folder))
+        GTEST_SKIP() << "no regression inputs";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::vector<qna> list;
+        EXPECT_TRUE(ReadQuestionFile(entry.path().string(), list) || list.empty()) << entry.path();
+    }
+}
+
+} // namespace

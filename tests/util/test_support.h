@@ -1,0 +1,78 @@
+#pragma once
+// Small helpers shared by the unit tests: a throwaway folder and a log catcher.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "util/log.h"
+
+// A fresh folder under the temporary directory, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!mkdtemp(name.data()))
+            ADD_FAILURE() << "cannot create a temporary folder";
+        path_ = name.data();
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder with its trailing '/'.
+    std::string Folder() const { return path_ + "/"; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(File(name), std::ios::binary);
+        out << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(File(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+  private:
+    std::string path_;
+};
+
+// Collects the log lines written while it lives.
+class LogCatcher {
+  public:
+    LogCatcher() { logging::SetSink(&LogCatcher::Take, this); }
+    ~LogCatcher() { logging::SetSink(nullptr, nullptr); }
+    LogCatcher(const LogCatcher&) = delete;
+    LogCatcher& operator=(const LogCatcher&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    int CountContaining(const std::string& part) const {
+        int n = 0;
+        for (const std::string& line : lines_)
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+  private:
+    static void Take(LogLevel, std::string_view tag, std::string_view text, void* user) {
+        auto* self = static_cast<LogCatcher*>(user);
+        self->lines_.push_back(std::string(tag) + ": " + std::string(text));
+    }
+    std::vector<std::string> lines_;
+};
