@@ -39,7 +39,9 @@ Image DecodeBitmap(const unsigned char* bytes, std::size_t size) {
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
         return {};
-    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels)
+    // stb's header probe reports a top-down BMP's height as negative.
+    const long long rows = height < 0 ? -static_cast<long long>(height) : height;
+    if (width <= 0 || rows == 0 || width * rows > kMaxPixels)
         return {};
     // Asking for three channels drops a fourth (alpha or padding) byte.
     std::unique_ptr<unsigned char, StbFree> rgb(
