@@ -1,0 +1,120 @@
+#pragma once
+// An in-memory desktop for tests: windows with pixels, stacking order,
+// classes, titles, focus and minimised state, a virtual clock, and a record
+// of every input event and wait it receives. Nothing here touches a display.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/input.h"
+#include "platform/screen_access.h"
+
+namespace platform {
+
+struct FakeInputEvent {
+    enum class Kind { Move = 1, ButtonDown, ButtonUp, KeyDown, KeyUp };
+    Kind kind = Kind::Move;
+    Point point;                            // pointer position (screen) at the event
+    MouseButton button = MouseButton::Left; // for button events
+    Key key = Key::Control;                 // for key events
+    std::uint32_t timeMs = 0;               // virtual clock at the event
+};
+
+class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
+  public:
+    FakeDesktop(int screenWidth = 1920, int screenHeight = 1080);
+
+    // A new top-level window on top of the stack. Its picture is `pixels`
+    // when given (width x height), else filled with `fill`.
+    WindowId AddWindow(WindowInfo info, Image pixels = {}, Colour fill = 0x808080);
+    WindowId AddChild(WindowId parent, WindowInfo info);
+    void RemoveWindow(WindowId window);
+    void Raise(WindowId window);
+    void SetForeground(WindowId window) { foreground_ = window; }
+    // Direct access to change a window's state; null when unknown.
+    WindowInfo* Info(WindowId window);
+    Image* Pixels(WindowId window);
+    void SetSwapped(bool swapped) { swapped_ = swapped; }
+    void HoldButton(MouseButton button, bool held);
+    void SetScreenBackground(Colour colour) { background_ = colour; }
+
+    const std::vector<FakeInputEvent>& events() const { return events_; }
+    const std::vector<int>& sleeps() const { return sleeps_; }
+    struct Resize {
+        WindowId window;
+        int width;
+        int height;
+    };
+    const std::vector<Resize>& resizes() const { return resizes_; }
+    struct DrawnFrame {
+        WindowId window;
+        Rect rect;
+        Colour pen;
+    };
+    const std::vector<DrawnFrame>& drawnFrames() const { return drawnFrames_; }
+    void ClearRecords();
+    void AdvanceMs(std::uint32_t ms) { nowMs_ += ms; }
+
+    // Desktop
+    std::vector<WindowInfo> TopLevelWindows() override;
+    std::optional<WindowInfo> Describe(WindowId window) override;
+    bool IsLive(WindowId window) override;
+    WindowId DesktopWindow() override { return kDesktopId; }
+    WindowId ForegroundWindow() override { return foreground_; }
+    bool Activate(WindowId window) override;
+    WindowId WindowAtPoint(Point screen) override;
+    WindowId TopLevelAncestor(WindowId window) override;
+    bool ResizeKeepingPosition(WindowId window, int width, int height) override;
+    std::vector<WindowInfo> Descendants(WindowId window) override;
+
+    // Screen
+    Image Capture(const Rect& screenRect) override;
+    void DrawFrameOnWindow(WindowId window, const Rect& windowRect, Colour pen) override;
+
+    // Input
+    void MoveTo(Point screen) override;
+    void SetButton(MouseButton button, bool down) override;
+    void SetKey(Key key, bool down) override;
+    std::optional<Point> PointerPosition() override { return pointer_; }
+    bool IsButtonHeld(MouseButton button) override;
+    bool IsControlHeld() override { return controlHeld_; }
+    bool ButtonsSwapped() override { return swapped_; }
+    ScreenSize GetScreenSize() override { return {screenWidth_, screenHeight_}; }
+
+    // Clock
+    void SleepMs(int delayMs) override;
+    std::uint32_t TickMs() override { return nowMs_; }
+
+    static constexpr WindowId kDesktopId = 1;
+
+  private:
+    struct Window {
+        WindowInfo info;
+        Image pixels;
+        WindowId parent = kNoWindow;
+    };
+    bool Shown(const Window& w) const { return w.info.visible && !w.info.minimised; }
+    void Record(FakeInputEvent::Kind kind, MouseButton button = MouseButton::Left,
+                Key key = Key::Control);
+
+    int screenWidth_;
+    int screenHeight_;
+    Colour background_ = 0x000000;
+    WindowId nextId_ = 0x100;
+    std::map<WindowId, Window> windows_;
+    std::vector<WindowId> stack_; // top-level windows, topmost first
+    WindowId foreground_ = kNoWindow;
+    Point pointer_{0, 0};
+    std::map<MouseButton, bool> held_;
+    bool controlHeld_ = false;
+    bool swapped_ = false;
+    std::uint32_t nowMs_ = 100000;
+    std::vector<FakeInputEvent> events_;
+    std::vector<int> sleeps_;
+    std::vector<Resize> resizes_;
+    std::vector<DrawnFrame> drawnFrames_;
+};
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// The window system the program runs on, opened once at start-up.
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop.h"
+#include "platform/input.h"
+#include "platform/screen_access.h"
+
+namespace platform {
+
+struct Platform {
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<Clock> clock;
+    // Empty when the window system answered; else why it did not.
+    std::string problem;
+
+    bool available() const { return problem.empty(); }
+};
+
+// The native backend when the window system can be reached, else a null
+// platform (no windows, black captures, input ignored) with the reason in
+// `problem`. Never null members.
+std::unique_ptr<Platform> OpenPlatform();
+
+// The null platform on its own, e.g. for tools without a display.
+std::unique_ptr<Platform> OpenNullPlatform(std::string problem);
+
+// Real waits and the steady clock's milliseconds.
+std::unique_ptr<Clock> MakeSteadyClock();
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Pictures straight from the screen, and the diagnostic outline on a window.
+
+#include "platform/window_id.h"
+#include "screen/image.h"
+#include "util/geometry.h"
+
+namespace platform {
+
+class Screen {
+  public:
+    virtual ~Screen() = default;
+    // The inclusive screen rectangle as a picture of its size; pixels beyond
+    // the screen's edge are black. Empty only for a rectangle without pixels.
+    virtual Image Capture(const Rect& screenRect) = 0;
+    // Outlines a rectangle (window coordinates of the outer rectangle) on the
+    // live window, one pixel wide. Diagnostics only: the next repaint removes it.
+    virtual void DrawFrameOnWindow(WindowId window, const Rect& windowRect, Colour pen) = 0;
+};
+
+} // namespace platform

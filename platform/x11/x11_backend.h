@@ -1,0 +1,19 @@
+#pragma once
+// The X11 implementations of the platform interfaces, all on one connection.
+
+#include <memory>
+
+#include "platform/desktop.h"
+#include "platform/input.h"
+#include "platform/screen_access.h"
+#include "platform/x11/x11_connection.h"
+
+namespace platform::x11 {
+
+std::unique_ptr<Desktop> MakeDesktop(std::shared_ptr<Connection> connection);
+std::unique_ptr<Screen> MakeScreen(std::shared_ptr<Connection> connection);
+// The screen without MIT-SHM, as on a remote display; for comparison.
+std::unique_ptr<Screen> MakePlainScreen(std::shared_ptr<Connection> connection);
+std::unique_ptr<Input> MakeInput(std::shared_ptr<Connection> connection);
+
+} // namespace platform::x11

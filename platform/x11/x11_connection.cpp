@@ -1,0 +1,115 @@
+#include "platform/x11/x11_connection.h"
+
+#include <X11/Xatom.h>
+
+#include <cstdlib>
+
+namespace platform::x11 {
+namespace {
+
+// The trap's flag; only the dialog's thread talks to the X server.
+bool gTrapFailed = false;
+
+int RecordError(Display*, XErrorEvent*) {
+    gTrapFailed = true;
+    return 0;
+}
+
+} // namespace
+
+std::shared_ptr<Connection> Connection::Open(std::string& problem) {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        problem = "DISPLAY is not set: no X display to work on";
+        return nullptr;
+    }
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display) {
+        problem = std::string("cannot open X display ") + name;
+        return nullptr;
+    }
+    return std::shared_ptr<Connection>(new Connection(std::move(display)));
+}
+
+Connection::Connection(DisplayPtr display) : display_(std::move(display)) {
+    screen_ = DefaultScreen(display_.get());
+    root_ = RootWindow(display_.get(), screen_);
+}
+
+Atom Connection::atom(const char* name) {
+    auto it = atoms_.find(name);
+    if (it != atoms_.end()) {
+        return it->second;
+    }
+    const Atom a = XInternAtom(display(), name, False);
+    atoms_.emplace(name, a);
+    return a;
+}
+
+std::optional<std::vector<unsigned long>> Connection::LongProperty(Window window, const char* name,
+                                                                   Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* raw = nullptr;
+    ErrorTrap trap(display());
+    const int status = XGetWindowProperty(display(), window, atom(name), 0, 4096, False, type,
+                                          &actualType, &format, &count, &after, &raw);
+    XPtr<unsigned char> data(raw);
+    if (trap.Failed() || status != Success || !data || format != 32 || actualType != type) {
+        return std::nullopt;
+    }
+    // Xlib hands 32-bit items out as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(data.get());
+    return std::vector<unsigned long>(items, items + count);
+}
+
+std::optional<std::string> Connection::TextProperty(Window window, const char* name) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* raw = nullptr;
+    ErrorTrap trap(display());
+    const int status =
+        XGetWindowProperty(display(), window, atom(name), 0, 1024, False, AnyPropertyType,
+                           &actualType, &format, &count, &after, &raw);
+    XPtr<unsigned char> data(raw);
+    if (trap.Failed() || status != Success || !data || format != 8) {
+        return std::nullopt;
+    }
+    return std::string(reinterpret_cast<const char*>(data.get()), count);
+}
+
+bool Connection::HasWindowManager() {
+    const auto check = LongProperty(root_, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (!check || check->empty()) {
+        return false;
+    }
+    // A stale check window left by a window manager that has gone.
+    const auto self =
+        LongProperty(static_cast<Window>((*check)[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return self && !self->empty() && (*self)[0] == (*check)[0];
+}
+
+ErrorTrap::ErrorTrap(Display* display)
+    : display_(display), previous_(nullptr), outerFailed_(false) {
+    XSync(display_, False);
+    outerFailed_ = gTrapFailed;
+    gTrapFailed = false;
+    previous_ = XSetErrorHandler(RecordError);
+}
+
+ErrorTrap::~ErrorTrap() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+    gTrapFailed = outerFailed_;
+}
+
+bool ErrorTrap::Failed() {
+    XSync(display_, False);
+    return gTrapFailed;
+}
+
+} // namespace platform::x11

@@ -1,0 +1,31 @@
+// Opens the X display for the program, or falls back to the null platform.
+
+#include <X11/extensions/XTest.h>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_backend.h"
+#include "util/log.h"
+
+namespace platform {
+
+std::unique_ptr<Platform> OpenPlatform() {
+    static const Logger kLog("platform");
+    std::string problem;
+    auto connection = x11::Connection::Open(problem);
+    if (!connection) {
+        kLog.warning(problem);
+        return OpenNullPlatform(problem);
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(connection->display(), &event, &error, &major, &minor)) {
+        kLog.warning("the X server has no XTest extension: input cannot be synthesised");
+    }
+    auto p = std::make_unique<Platform>();
+    p->desktop = x11::MakeDesktop(connection);
+    p->screen = x11::MakeScreen(connection);
+    p->input = x11::MakeInput(connection);
+    p->clock = MakeSteadyClock();
+    return p;
+}
+
+} // namespace platform

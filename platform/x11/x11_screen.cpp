@@ -1,0 +1,217 @@
+// Screen pictures through MIT-SHM, one shared segment kept while the size
+// stays, and plain XGetImage where shared memory is not available.
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/x11/x11_backend.h"
+#include "util/log.h"
+
+namespace platform::x11 {
+namespace {
+
+const Logger kLog("platform");
+
+// One shared-memory picture the server writes into. The segment is removed
+// right after both sides attached, so it disappears with the last detach
+// even if this process dies.
+class ShmImage {
+  public:
+    static std::unique_ptr<ShmImage> Create(Display* d, int screen, int width, int height) {
+        std::unique_ptr<ShmImage> s(new ShmImage(d));
+        s->image_.reset(XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen),
+                                        ZPixmap, nullptr, &s->info_, width, height));
+        if (!s->image_) {
+            return nullptr;
+        }
+        const std::size_t bytes =
+            static_cast<std::size_t>(s->image_->bytes_per_line) * static_cast<std::size_t>(height);
+        s->info_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (s->info_.shmid < 0) {
+            return nullptr;
+        }
+        void* addr = shmat(s->info_.shmid, nullptr, 0);
+        if (addr == reinterpret_cast<void*>(-1)) {
+            shmctl(s->info_.shmid, IPC_RMID, nullptr);
+            s->info_.shmid = -1;
+            return nullptr;
+        }
+        s->info_.shmaddr = s->image_->data = static_cast<char*>(addr);
+        s->info_.readOnly = False;
+        {
+            ErrorTrap trap(d);
+            s->attached_ = XShmAttach(d, &s->info_) && !trap.Failed();
+        }
+        shmctl(s->info_.shmid, IPC_RMID, nullptr);
+        if (!s->attached_) {
+            return nullptr;
+        }
+        return s;
+    }
+
+    ~ShmImage() {
+        if (attached_) {
+            ErrorTrap trap(display_);
+            XShmDetach(display_, &info_);
+        }
+        if (image_) {
+            image_->data = nullptr; // the segment is not Xlib's to free
+        }
+        image_.reset();
+        if (info_.shmaddr) {
+            shmdt(info_.shmaddr);
+        }
+    }
+
+    XImage* image() const { return image_.get(); }
+
+  private:
+    explicit ShmImage(Display* d) : display_(d) { info_.shmid = -1; }
+    Display* display_;
+    XShmSegmentInfo info_{};
+    XImagePtr image_;
+    bool attached_ = false;
+};
+
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// Copies an X picture into `out` at (dx, dy), dropping the fourth byte of
+// 32-bit pixels.
+void CopyPixels(const XImage& src, Image& out, int dx, int dy) {
+    const bool bgrx = src.bits_per_pixel == 32 && src.red_mask == 0xFF0000 &&
+                      src.green_mask == 0xFF00 && src.blue_mask == 0xFF &&
+                      src.byte_order == LSBFirst;
+    for (int y = 0; y < src.height; ++y) {
+        std::uint8_t* dst = out.row(dy + y) + 3 * dx;
+        if (bgrx) {
+            const auto* s = reinterpret_cast<const std::uint8_t*>(src.data) +
+                            static_cast<std::size_t>(y) * src.bytes_per_line;
+            for (int x = 0; x < src.width; ++x, s += 4, dst += 3) {
+                dst[0] = s[0];
+                dst[1] = s[1];
+                dst[2] = s[2];
+            }
+            continue;
+        }
+        const int rs = ShiftOf(src.red_mask), gs = ShiftOf(src.green_mask),
+                  bs = ShiftOf(src.blue_mask);
+        const unsigned long rm = src.red_mask >> rs, gm = src.green_mask >> gs,
+                            bm = src.blue_mask >> bs;
+        for (int x = 0; x < src.width; ++x, dst += 3) {
+            const unsigned long p = XGetPixel(const_cast<XImage*>(&src), x, y);
+            dst[0] = static_cast<std::uint8_t>(((p >> bs) & bm) * 255 / (bm ? bm : 1));
+            dst[1] = static_cast<std::uint8_t>(((p >> gs) & gm) * 255 / (gm ? gm : 1));
+            dst[2] = static_cast<std::uint8_t>(((p >> rs) & rm) * 255 / (rm ? rm : 1));
+        }
+    }
+}
+
+class X11Screen : public Screen {
+  public:
+    X11Screen(std::shared_ptr<Connection> c, bool useShm) : c_(std::move(c)) {
+        useShm_ = useShm && XShmQueryExtension(c_->display());
+    }
+
+    Image Capture(const Rect& r) override {
+        if (r.x2 < r.x1 || r.y2 < r.y1) {
+            return Image();
+        }
+        Image out(r.width(), r.height());
+        Display* d = c_->display();
+        const int sw = DisplayWidth(d, c_->screen());
+        const int sh = DisplayHeight(d, c_->screen());
+        const int x1 = std::max(r.x1, 0), y1 = std::max(r.y1, 0);
+        const int x2 = std::min(r.x2, sw - 1), y2 = std::min(r.y2, sh - 1);
+        if (x2 < x1 || y2 < y1) {
+            return out; // wholly beyond the screen: black
+        }
+        const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+        if (useShm_ && CaptureShm(x1, y1, w, h)) {
+            CopyPixels(*shm_->image(), out, x1 - r.x1, y1 - r.y1);
+            return out;
+        }
+        ErrorTrap trap(d);
+        XImagePtr image(XGetImage(d, c_->root(), x1, y1, static_cast<unsigned>(w),
+                                  static_cast<unsigned>(h), AllPlanes, ZPixmap));
+        if (image && !trap.Failed()) {
+            CopyPixels(*image, out, x1 - r.x1, y1 - r.y1);
+        }
+        return out;
+    }
+
+    void DrawFrameOnWindow(WindowId window, const Rect& rect, Colour pen) override {
+        auto desktop = MakeDesktop(c_);
+        const auto info = desktop->Describe(window);
+        if (!info) {
+            return;
+        }
+        Display* d = c_->display();
+        XGCValues values{};
+        values.subwindow_mode = IncludeInferiors;
+        values.foreground = PixelOf(pen);
+        auto freeGc = [d](GC gc) { XFreeGC(d, gc); };
+        std::unique_ptr<std::remove_pointer_t<GC>, decltype(freeGc)> gc(
+            XCreateGC(d, c_->root(), GCSubwindowMode | GCForeground, &values), freeGc);
+        const int x = info->origin.x + rect.x1;
+        const int y = info->origin.y + rect.y1;
+        XDrawRectangle(d, c_->root(), gc.get(), x, y, static_cast<unsigned>(rect.x2 - rect.x1),
+                       static_cast<unsigned>(rect.y2 - rect.y1));
+        XFlush(d);
+    }
+
+  private:
+    bool CaptureShm(int x, int y, int w, int h) {
+        Display* d = c_->display();
+        if (!shm_ || shm_->image()->width != w || shm_->image()->height != h) {
+            shm_.reset();
+            shm_ = ShmImage::Create(d, c_->screen(), w, h);
+            if (!shm_) {
+                kLog.warning("MIT-SHM unavailable, capturing with XGetImage");
+                useShm_ = false;
+                return false;
+            }
+        }
+        ErrorTrap trap(d);
+        const Bool ok = XShmGetImage(d, c_->root(), shm_->image(), x, y, AllPlanes);
+        return ok && !trap.Failed();
+    }
+
+    unsigned long PixelOf(Colour c) {
+        Visual* v = DefaultVisual(c_->display(), c_->screen());
+        auto scale = [](std::uint8_t value, unsigned long mask) {
+            const int shift = ShiftOf(mask);
+            const unsigned long max = mask >> shift;
+            return ((value * max / 255) << shift) & mask;
+        };
+        return scale(RedOf(c), v->red_mask) | scale(GreenOf(c), v->green_mask) |
+               scale(BlueOf(c), v->blue_mask);
+    }
+
+    std::shared_ptr<Connection> c_;
+    bool useShm_ = false;
+    std::unique_ptr<ShmImage> shm_;
+};
+
+} // namespace
+
+std::unique_ptr<Screen> MakeScreen(std::shared_ptr<Connection> connection) {
+    return std::make_unique<X11Screen>(std::move(connection), true);
+}
+
+std::unique_ptr<Screen> MakePlainScreen(std::shared_ptr<Connection> connection) {
+    return std::make_unique<X11Screen>(std::move(connection), false);
+}
+
+} // namespace platform::x11

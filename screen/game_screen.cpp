@@ -1,0 +1,160 @@
+#include "screen/game_screen.h"
+
+#include "screen/bitmap_ops.h"
+#include "screen/matching.h"
+#include "util/log.h"
+
+namespace {
+const Logger kLog("screen");
+}
+
+GameScreen::GameScreen(Context& ctx, platform::Desktop& desktop, platform::Screen& screen,
+                       platform::Input& input, platform::Clock& clock)
+    : ctx_(ctx), desktop_(desktop), screen_(screen), input_(input), clock_(clock),
+      mouse_(desktop, input, clock) {}
+
+GameScreen::~GameScreen() {
+    ctx_.WindowCapture = Image();
+}
+
+bool GameScreen::IsLocated() const {
+    return IsWindowKnown() && originX != 0 && originY != 0;
+}
+
+bool GameScreen::IsGameInFront() {
+    return IsLocated() && desktop_.ForegroundWindow() == gameWindow;
+}
+
+bool GameScreen::BringGameToFront() {
+    return desktop_.Activate(gameWindow);
+}
+
+bool GameScreen::IsPrimaryButtonDown() {
+    return ::IsPrimaryButtonDown(input_);
+}
+
+void GameScreen::CaptureFocus(int x1, int y1, int x2, int y2) {
+    ctx_.FocusRect = {x1, y1, x2, y2};
+    ctx_.FocusSnapshot = CropBitmap(ctx_.WindowCapture, ctx_.FocusRect);
+}
+
+void GameScreen::CaptureCursorArea() {
+    const auto cursor = input_.PointerPosition();
+    if (!cursor) {
+        return;
+    }
+    ctx_.CursorSnapshot =
+        screen_.Capture({cursor->x - 38, cursor->y - 32, cursor->x + 37, cursor->y + 31});
+}
+
+void GameScreen::SnapshotPresentProbes(const std::string& signature) {
+    const int n = std::min<int>(kProbeCount, static_cast<int>(signature.size()));
+    for (int i = 0; i < n; ++i) {
+        if (signature[i] == 'X' && ctx_.ProbeSnapshots[i].empty()) {
+            ctx_.ProbeSnapshots[i] = CropBitmap(ctx_.WindowCapture, ProbeRects[i]);
+        }
+    }
+}
+
+void GameScreen::RefreshWindowCapture(WindowId window) {
+    const auto info = desktop_.Describe(window);
+    if (!info) {
+        kLog.debug("the game window vanished before its capture");
+        ctx_.WindowCapture = Image();
+        return;
+    }
+    // The outer rectangle's right and bottom edges are both taken, as the
+    // window system reports them.
+    ctx_.WindowCapture = screen_.Capture(info->OuterRect());
+}
+
+Image GameScreen::CaptureRegion(WindowId window, const Rect& rect) {
+    if (window == desktop_.DesktopWindow()) {
+        return screen_.Capture(rect);
+    }
+    return CropBitmap(ctx_.WindowCapture, rect);
+}
+
+std::optional<Point> GameScreen::FoundWithPens(WindowId window, const Image& tmpl, const Rect& rect,
+                                               std::optional<Point> found, bool drawMatch,
+                                               bool drawRect) {
+    if (drawRect) {
+        screen_.DrawFrameOnWindow(window, rect, kFramePenColour);
+    }
+    if (drawMatch && found) {
+        const int hw = tmpl.width() / 2;
+        const int hh = tmpl.height() / 2;
+        screen_.DrawFrameOnWindow(
+            window, {found->x - hw, found->y - hh, found->x + hw, found->y + hh}, kMatchPenColour);
+    }
+    return found;
+}
+
+std::optional<Point> GameScreen::FindBitmapInRegion(WindowId window, const Image& tmpl,
+                                                    const Rect& rect, bool drawMatch,
+                                                    bool drawRect) {
+    const Image region = CaptureRegion(window, rect);
+    auto found = FindTemplate(region, tmpl, ctx_.MatchTolerance);
+    if (found) {
+        found->x += rect.x1;
+        found->y += rect.y1;
+    }
+    return FoundWithPens(window, tmpl, rect, found, drawMatch, drawRect);
+}
+
+std::optional<Point> GameScreen::FindTemplateInRegion(WindowId window, int number, const Rect& rect,
+                                                      bool drawMatch, bool drawRect) {
+    const Image* tmpl = ctx_.Templates.Get(number);
+    if (!tmpl) {
+        return std::nullopt;
+    }
+    return FindBitmapInRegion(window, *tmpl, rect, drawMatch, drawRect);
+}
+
+std::optional<Point> GameScreen::FindTemplateFuzzyInRegion(WindowId window, int number,
+                                                           const Rect& rect, bool drawMatch,
+                                                           bool drawRect, int percent) {
+    const Image* tmpl = ctx_.Templates.Get(number);
+    if (!tmpl) {
+        return std::nullopt;
+    }
+    const Image region = CaptureRegion(window, rect);
+    auto found = FindTemplateFuzzy(region, *tmpl, ctx_.MatchTolerance, percent);
+    if (found) {
+        found->x += rect.x1;
+        found->y += rect.y1;
+    }
+    return FoundWithPens(window, *tmpl, rect, found, drawMatch, drawRect);
+}
+
+int GameScreen::CountColour(WindowId window, Colour colour, const Rect& rect, int tolerance) {
+    return CountColourInBitmap(CaptureRegion(window, rect), colour, tolerance);
+}
+
+std::uint32_t GameScreen::RegionHash(WindowId window, const Rect& rect, bool drawRect) {
+    if (drawRect) {
+        screen_.DrawFrameOnWindow(window, rect, kFramePenColour);
+    }
+    return BitmapHash(CaptureRegion(window, rect));
+}
+
+std::string GameScreen::RegionSceneId(const Rect& rect) {
+    return ::RegionSceneId(ctx_.WindowCapture, rect);
+}
+
+std::string GameScreen::RegionFingerprint(const Rect& rect, Colour colour) {
+    return ::RegionFingerprint(ctx_.WindowCapture, rect, colour);
+}
+
+std::string GameScreen::SliceColourCounts(const Rect& rect, Colour colour, int tolerance) {
+    return ::SliceColourCounts(ctx_.WindowCapture, rect, colour, tolerance);
+}
+
+void GameScreen::DrawFrameOnWindow(WindowId window, const Rect& rect) {
+    screen_.DrawFrameOnWindow(window, rect, kFramePenColour);
+}
+
+bool GameScreen::PointInWindow(WindowId window, int x, int y) {
+    const auto info = desktop_.Describe(window);
+    return info && x >= 0 && y >= 0 && x <= info->width && y <= info->height;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The program's single view of the game: which browser window shows it, where
+// the game area lies inside that window, and the probe rectangles every
+// screen element is searched in. One instance lives as long as the main dialog.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/input.h"
+#include "platform/screen_access.h"
+#include "screen/mouse_input.h"
+#include "util/context.h"
+
+class TextRecog;
+
+constexpr int kProbeCount = 39;
+
+class GameScreen {
+  public:
+    GameScreen(Context& ctx, platform::Desktop& desktop, platform::Screen& screen,
+               platform::Input& input, platform::Clock& clock);
+    virtual ~GameScreen();
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    // --- state
+    WindowId gameWindow = kNoWindow;
+    bool questionsLoaded = false;
+    // Reads item names from the game; installed by whoever builds the reader.
+    std::shared_ptr<TextRecog> textRecog;
+    int originX = 0;
+    int originY = 0;
+    std::array<Rect, kProbeCount> ProbeRects{};
+
+    // --- the game window
+    bool IsWindowKnown() const { return gameWindow != kNoWindow; }
+    bool IsLocated() const;
+    bool IsGameInFront();
+    bool BringGameToFront();
+    bool IsPrimaryButtonDown();
+    // Visible, titled, large enough top-level windows in Z order, topmost first.
+    std::vector<platform::WindowInfo> EnumerateCandidateWindows();
+    bool FindGameWindow();
+    // One locate step: find the window, capture it, find and classify the game.
+    bool LocateGameArea();
+    void SetProbeRects();
+    // Ctrl+0 to a browser window; clears ZoomResetPending either way.
+    void ResetBrowserZoom();
+    // Resizes a Chromium-family window so that its page area is the game's size.
+    void CorrectBrowserSize();
+
+    // --- snapshots for the status panel
+    void CaptureFocus(int x1, int y1, int x2, int y2);
+    void CaptureCursorArea();
+    void SnapshotPresentProbes(const std::string& signature);
+
+    // --- capture and searches on the game window
+    // Replaces WindowCapture with the window's outer rectangle, right and bottom
+    // edges included; a vanished window leaves an empty capture.
+    void RefreshWindowCapture(WindowId window);
+    // The desktop window copies from the live screen (screen coordinates);
+    // any other window cuts from WindowCapture (window coordinates).
+    Image CaptureRegion(WindowId window, const Rect& rect);
+    std::optional<Point> FindTemplateInRegion(WindowId window, int number, const Rect& rect,
+                                              bool drawMatch = false, bool drawRect = false);
+    std::optional<Point> FindBitmapInRegion(WindowId window, const Image& tmpl, const Rect& rect,
+                                            bool drawMatch = false, bool drawRect = false);
+    std::optional<Point> FindTemplateFuzzyInRegion(WindowId window, int number, const Rect& rect,
+                                                   bool drawMatch, bool drawRect, int percent);
+    int CountColour(WindowId window, Colour colour, const Rect& rect, int tolerance);
+    std::uint32_t RegionHash(WindowId window, const Rect& rect, bool drawRect = false);
+    std::string RegionSceneId(const Rect& rect);
+    std::string RegionFingerprint(const Rect& rect, Colour colour);
+    std::string SliceColourCounts(const Rect& rect, Colour colour, int tolerance);
+    void DrawFrameOnWindow(WindowId window, const Rect& rect);
+    // 0 <= x <= W and 0 <= y <= H of the window's outer rectangle.
+    bool PointInWindow(WindowId window, int x, int y);
+
+    // The anchor test of the game frame at (ax, ay), counting with the
+    // current MatchTolerance.
+    bool AnchorTest(int ax, int ay);
+    // The search rectangle of the current SearchSector in a W x H window.
+    Rect SectorRect(int width, int height) const;
+
+    Mouse& mouse() { return mouse_; }
+    Context& context() { return ctx_; }
+
+  private:
+    bool OriginSet() const { return originX != 0 || originY != 0; }
+    std::optional<Point> FoundWithPens(WindowId window, const Image& tmpl, const Rect& rect,
+                                       std::optional<Point> found, bool drawMatch, bool drawRect);
+    void NextSearchSector();
+    bool ClassifyScreen(const Rect& searchRect);
+    void LocateFailed();
+
+    Context& ctx_;
+    platform::Desktop& desktop_;
+    platform::Screen& screen_;
+    platform::Input& input_;
+    platform::Clock& clock_;
+    Mouse mouse_;
+};

@@ -1,0 +1,320 @@
+// One locate step: find the game window, capture it, find the game frame or a
+// screen's anchor template, set the game area's origin and the screen class.
+
+#include <initializer_list>
+#include <utility>
+
+#include "platform/window_rules.h"
+#include "screen/game_screen.h"
+#include "util/log.h"
+
+namespace {
+const Logger kLog("screen");
+
+// Template numbers and the tolerances they were made for.
+constexpr int kHomeIconTemplate = 988;
+constexpr int kHomeIconTolerance = 25;
+constexpr int kHomeIconPercent = 15;
+constexpr int kAnchorTolerance = 35;
+constexpr std::initializer_list<int> kFrameAnchorTemplates = {998, 997, 996};
+constexpr int kFrameAnchorPhase = 7;
+
+// A browser must have been in front this long before it gets Ctrl+0, so that
+// the keystroke reaches a page that has finished opening.
+constexpr std::uint32_t kZoomResetDelayMs = 3000;
+
+constexpr int kPageWidth = 848;
+constexpr int kPageHeight = 600;
+
+struct VariantOf {
+    int templateNumber;
+    int variant;
+};
+
+struct ClassificationRow {
+    std::initializer_list<int> templates;
+    int tolerance;
+    Point offset;
+    int phase;
+    std::initializer_list<VariantOf> variants;
+};
+
+// Tried in order; inside a row the first template found decides.
+const ClassificationRow kClassification[] = {
+    {{433}, 25, {0, 0}, 1, {}},
+    {{331, 332, 390}, 25, {0, 0}, 23, {}},
+    {{157}, 25, {0, 0}, 2, {}},
+    {{292}, 25, {0, 0}, 20, {}},
+    {{170}, 15, {0, 0}, 4, {}},
+    {{284, 296, 306, 325, 350, 363, 375, 382, 400, 409, 413, 422, 431},
+     25,
+     {0, 0},
+     17,
+     {{306, 2}, {413, 3}, {363, 8}, {375, 9}, {382, 10}, {400, 11}, {409, 12}, {422, 13}}},
+    {{307, 308, 309, 310, 311, 322, 341, 359, 370, 399, 427, 437}, 25, {-7, -558}, 16, {}},
+    {{175, 297, 298, 299, 300, 320, 339, 357, 373, 378, 435, 441}, 60, {0, 0}, 5, {}},
+    {{302, 301, 303, 304, 305, 321, 340, 358, 369, 397, 436},
+     50,
+     {-700, -33},
+     6,
+     {{301, 1},
+      {302, 2},
+      {303, 3},
+      {304, 4},
+      {305, 5},
+      {321, 6},
+      {340, 7},
+      {358, 8},
+      {369, 9},
+      {397, 11},
+      {436, 14}}},
+    {{214}, 25, {0, 0}, 7, {}},
+    {{218, 217}, 15, {0, 0}, 8, {}},
+};
+
+struct ProbeOffset {
+    int index;
+    Rect offset; // added to (X, Y, X, Y)
+};
+
+const ProbeOffset kProbeOffsets[] = {
+    {12, {-130, 324, -84, 365}},  {13, {90, 117, 310, 209}},      {14, {6, 85, 70, 132}},
+    {15, {-598, 47, 57, 510}},    {16, {-50, -9, 50, 11}},        {17, {-71, 149, 60, 175}},
+    {18, {-86, -36, 94, 36}},     {19, {255, -150, 371, -86}},    {20, {17, -1, 120, 21}},
+    {21, {98, 84, 316, 223}},     {22, {-8, -18, 88, 17}},        {23, {-427, 296, -12, 474}},
+    {24, {-208, -214, 192, 240}}, {25, {-57, -16, 101, 15}},      {26, {42, 124, 375, 216}},
+    {27, {-130, 324, -84, 365}},  {28, {682, -14, 741, 9}},       {29, {648, -540, 746, -502}},
+    {32, {-363, 439, -325, 471}}, {33, {-465, -549, -443, -527}}, {34, {-493, -552, -471, -530}},
+    {35, {142, -551, 182, -533}}, {36, {-24, 18, -4, 38}},
+};
+
+constexpr Rect kUnusedProbeRect{0, 10, 0, 10};
+
+} // namespace
+
+void GameScreen::SetProbeRects() {
+    ProbeRects.fill(kUnusedProbeRect);
+    const int x = originX;
+    const int y = originY;
+    for (const auto& p : kProbeOffsets) {
+        ProbeRects[p.index] = {x + p.offset.x1, y + p.offset.y1, x + p.offset.x2, y + p.offset.y2};
+    }
+    ctx_.SceneOrigin = {x, y};
+}
+
+bool GameScreen::AnchorTest(int ax, int ay) {
+    const Rect band{ax + 35, ay - 8, ax + 140, ay + 10};
+    if (CountColour(gameWindow, 0x212121, band, 5) < 50 &&
+        CountColour(gameWindow, 0x000000, band, 5) < 50) {
+        return false;
+    }
+    constexpr Colour kOrange = 0x0096FF;
+    if (CountColour(gameWindow, kOrange, {ax + 20, ay + 12, ax + 30, ay + 28},
+                    ctx_.MatchTolerance) >= 10) {
+        return true;
+    }
+    return CountColour(gameWindow, kOrange, {ax + 20, ay - 23, ax + 30, ay - 7},
+                       ctx_.MatchTolerance) >= 10;
+}
+
+void GameScreen::NextSearchSector() {
+    ctx_.SearchSector += 1;
+    if (ctx_.SearchSector >= 7) {
+        ctx_.SearchSector = 1;
+    }
+    if (ctx_.GameLocated) {
+        ctx_.SearchSector = 7;
+    }
+}
+
+Rect GameScreen::SectorRect(int w, int h) const {
+    switch (ctx_.SearchSector) {
+    case 1:
+        return {0, 0, w / 2, h / 2};
+    case 2:
+        return {w / 2, 0, w, h / 2};
+    case 3:
+        return {0, h / 2, w / 2, h};
+    case 4:
+        return {w / 2, h / 2, w, h};
+    case 5:
+        return {w / 2 - 30, 0, w / 2 + 30, h};
+    case 6:
+        return {0, h / 2 - 30, w, h / 2 + 30};
+    default: {
+        const Point a = ctx_.AnchorPoint;
+        return {a.x - 25, a.y - 25, a.x + 25, a.y + 25};
+    }
+    }
+}
+
+void GameScreen::ResetBrowserZoom() {
+    ctx_.ZoomResetPending = false;
+    const auto info = desktop_.Describe(gameWindow);
+    if (!info || !platform::BrowserTraitsOf(*info, desktop_).zoomReset) {
+        return;
+    }
+    kLog.info("zoom reset sent to " + info->className);
+    input_.SetKey(platform::Key::Control, true);
+    input_.SetKey(platform::Key::Digit0, true);
+    input_.SetKey(platform::Key::Digit0, false);
+    input_.SetKey(platform::Key::Control, false);
+}
+
+void GameScreen::CorrectBrowserSize() {
+    const auto info = desktop_.Describe(gameWindow);
+    if (!info || !platform::BrowserTraitsOf(*info, desktop_).sizeCorrection) {
+        return;
+    }
+    // The page is measured on the last capture, which must still show this
+    // window at its present size.
+    const Image& capture = ctx_.WindowCapture;
+    if (capture.width() != info->width + 1 || capture.height() != info->height + 1) {
+        return;
+    }
+    const auto page = platform::FindPageArea(*info, desktop_, capture);
+    if (!page) {
+        return;
+    }
+    const Rect outer = info->OuterRect();
+    const int outerW = outer.x2 - outer.x1;
+    const int outerH = outer.y2 - outer.y1;
+    const int pageW = page->rect.x2 - page->rect.x1;
+    const int pageH = page->rect.y2 - page->rect.y1;
+    const int wantedH = page->heightFromHomeIcon
+                            ? ctx_.HomeIconPoint.y + ctx_.CurrentWindowRect.y1 - page->rect.y1 + 520
+                            : kPageHeight;
+    const int newW = outerW - pageW + kPageWidth;
+    if (pageH != wantedH) {
+        kLog.info("page area " + std::to_string(pageW) + "x" + std::to_string(pageH) +
+                  ": resizing the browser");
+        desktop_.ResizeKeepingPosition(gameWindow, newW + 5, outerH - pageH + wantedH);
+    } else if (pageW != kPageWidth) {
+        kLog.info("page area " + std::to_string(pageW) + "x" + std::to_string(pageH) +
+                  ": resizing the browser");
+        desktop_.ResizeKeepingPosition(gameWindow, newW, outerH);
+    }
+}
+
+bool GameScreen::ClassifyScreen(const Rect& searchRect) {
+    for (const auto& row : kClassification) {
+        ctx_.MatchTolerance = row.tolerance;
+        for (const int number : row.templates) {
+            const auto m = FindTemplateInRegion(gameWindow, number, searchRect);
+            if (!m) {
+                continue;
+            }
+            ctx_.AnchorPoint = *m;
+            originX = m->x + row.offset.x;
+            originY = m->y + row.offset.y;
+            SetProbeRects();
+            ctx_.GamePhase = row.phase;
+            for (const auto& v : row.variants) {
+                if (v.templateNumber == number) {
+                    ctx_.SceneVariant = v.variant;
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameScreen::LocateFailed() {
+    ctx_.CurrentScene = "unknown";
+    ctx_.GameLocated = false;
+    originX = 0;
+    originY = 0;
+}
+
+bool GameScreen::LocateGameArea() {
+    ctx_.GamePhase = 0;
+    const std::uint32_t now = ctx_.TickCount();
+    if (!ctx_.WindowAcquiredTickSet) {
+        ctx_.WindowAcquiredTick = now;
+        ctx_.WindowAcquiredTickSet = true;
+    }
+    if (IsPrimaryButtonDown()) {
+        return ctx_.GameLocated;
+    }
+    if (!FindGameWindow()) {
+        LocateFailed();
+        return false;
+    }
+    const auto info = desktop_.Describe(gameWindow);
+    if (!info) {
+        kLog.debug("the game window vanished during the locate step");
+        LocateFailed();
+        return false;
+    }
+
+    ctx_.CurrentWindowRect = info->OuterRect();
+    const Rect& cur = ctx_.CurrentWindowRect;
+    const Rect& prev = ctx_.PreviousWindowRect;
+    if (cur.x2 - cur.x1 != prev.x2 - prev.x1 || cur.y2 - cur.y1 != prev.y2 - prev.y1) {
+        ctx_.GameLocated = false;
+    }
+    ctx_.PreviousWindowRect = cur;
+
+    if (gameWindow != ctx_.LastGameWindow) {
+        ctx_.GameLocated = false;
+        kLog.info("game window: " + info->className + " \"" + info->title + "\"");
+        ctx_.ZoomResetPending = true;
+        ctx_.WindowAcquiredTick = now;
+    }
+
+    if (ctx_.ZoomResetPending && desktop_.ForegroundWindow() == gameWindow &&
+        now - ctx_.WindowAcquiredTick >= kZoomResetDelayMs) {
+        ResetBrowserZoom();
+    } else if (ctx_.HomeIconFound && desktop_.IsLive(gameWindow)) {
+        CorrectBrowserSize();
+    }
+    ctx_.LastGameWindow = gameWindow;
+
+    const int w = cur.x2 - cur.x1;
+    const int h = cur.y2 - cur.y1;
+    NextSearchSector();
+    const Rect searchRect = SectorRect(w, h);
+
+    RefreshWindowCapture(gameWindow);
+
+    ctx_.MatchTolerance = kHomeIconTolerance;
+    const auto home = FindTemplateFuzzyInRegion(gameWindow, kHomeIconTemplate, {w - 55, 70, w, 375},
+                                                false, false, kHomeIconPercent);
+    ctx_.HomeIconFound = home.has_value();
+    if (home) {
+        ctx_.HomeIconPoint = *home;
+    }
+
+    ctx_.MatchTolerance = kAnchorTolerance;
+    ctx_.AnchorInLeftThird = false;
+    for (const int number : kFrameAnchorTemplates) {
+        const auto anchor = FindTemplateInRegion(gameWindow, number, searchRect);
+        if (!anchor) {
+            continue;
+        }
+        ctx_.AnchorPoint = *anchor;
+        if (AnchorTest(anchor->x, anchor->y)) {
+            ctx_.AnchorInLeftThird = anchor->x < w / 3;
+            originX = anchor->x;
+            originY = anchor->y;
+            SetProbeRects();
+            ctx_.GamePhase = kFrameAnchorPhase;
+            ctx_.GameLocated = true;
+            ctx_.MatchTolerance = 0;
+            return true;
+        }
+        break;
+    }
+
+    if (!ClassifyScreen(searchRect)) {
+        LocateFailed();
+        ctx_.GamePhase = 0;
+        ctx_.MatchTolerance = 0;
+        ctx_.LastActionTick = ctx_.TickCount();
+        return false;
+    }
+    ctx_.GameLocated = true;
+    ctx_.MatchTolerance = 0;
+    return true;
+}
