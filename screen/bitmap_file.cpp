@@ -1,5 +1,6 @@
 #include "screen/bitmap_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -30,6 +31,28 @@ void PutLe32(std::string& out, std::uint32_t v) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+std::uint32_t Le(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// A BMP file cut short still decodes in stb, its missing rows black; such a
+// file is damaged, not a picture.
+bool BmpHoldsItsRows(const unsigned char* bytes, std::size_t size, long long width,
+                     long long rows) {
+    if (size < 30 || bytes[0] != 'B' || bytes[1] != 'M')
+        return true; // not a BMP: nothing to check here
+    const std::uint32_t headerSize = Le(bytes + 14, 4);
+    const long long bitsPerPixel = headerSize == 12 ? Le(bytes + 24, 2) : Le(bytes + 28, 2);
+    const long long dataOffset = std::max<long long>(Le(bytes + 10, 4), 14LL + headerSize);
+    const long long rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    // Some writers leave out the padding after the last row.
+    const long long lastRow = (width * bitsPerPixel + 7) / 8;
+    return static_cast<long long>(size) >= dataOffset + rowBytes * (rows - 1) + lastRow;
+}
+
 } // namespace
 
 Image DecodeBitmap(const unsigned char* bytes, std::size_t size) {
@@ -41,7 +64,8 @@ Image DecodeBitmap(const unsigned char* bytes, std::size_t size) {
         return {};
     // stb's header probe reports a top-down BMP's height as negative.
     const long long rows = height < 0 ? -static_cast<long long>(height) : height;
-    if (width <= 0 || rows == 0 || width * rows > kMaxPixels)
+    if (width <= 0 || rows == 0 || width * rows > kMaxPixels ||
+        !BmpHoldsItsRows(bytes, size, width, rows))
         return {};
     // Asking for three channels drops a fourth (alpha or padding) byte.
     std::unique_ptr<unsigned char, StbFree> rgb(

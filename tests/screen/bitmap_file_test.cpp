@@ -105,6 +105,7 @@ TEST(DecodeBitmap, DamagedInputGivesAnEmptyPicture) {
         {"nothing", ""},
         {"text", "hello, this is not a picture"},
         {"header only", good.substr(0, 20)},
+        {"rows cut short", good.substr(0, good.size() - 4)},
         {"huge dimensions", hugeClaim},
         {"zero width", zeroWidth},
         {"PNG cut short", PngBytes(Sample()).substr(0, 40)},

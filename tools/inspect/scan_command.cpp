@@ -1,0 +1,99 @@
+// velmora-inspect scan: the program's own screen scan on a stored capture.
+// The capture becomes the only window of an in-memory desktop, and the scan
+// runs as the monitor's ticks would until the game is located.
+
+#include <cstdio>
+#include <string>
+
+#include "data/question_file.h"
+#include "platform/fake/fake_desktop.h"
+#include "recognition/scene_identification.h"
+#include "screen/game_screen.h"
+#include "text/round_readers.h"
+#include "tools/inspect/arguments.h"
+#include "tools/inspect/commands.h"
+#include "util/executable.h"
+
+namespace {
+
+// One tick per search sector finds a game anywhere in the window.
+constexpr int kMaxTicks = 6;
+// The monitor's period: the virtual clock moves this far between ticks.
+constexpr std::uint32_t kMonitorPeriodMs = 500;
+
+void PrintLine(const char* key, const std::string& value) {
+    if (value.empty())
+        std::printf("%s\n", key);
+    else
+        std::printf("%s %s\n", key, value.c_str());
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : ";") + name;
+    return out;
+}
+
+} // namespace
+
+int RunScan(CommandArgs args) {
+    std::string error;
+    const auto split = Split(args, {"--data"}, {"--autoplay"}, error);
+    if (!split)
+        return Fail("scan: " + error);
+    if (split->positional.size() != 1)
+        return Fail(split->positional.empty()
+                        ? std::string("scan: missing argument IMAGE")
+                        : "scan: unexpected argument '" + split->positional[1] + "'");
+    const auto picture = ReadPicture(split->positional[0]);
+    if (!picture)
+        return kUsageError;
+    std::string folder = ExecutableDirectory();
+    if (auto data = split->options.find("--data"); data != split->options.end())
+        folder = data->second.empty() || data->second.back() == '/' ? data->second
+                                                                    : data->second + "/";
+
+    // The window's outer rectangle is captured with its right and bottom
+    // edges, so a window one pixel smaller than the picture shows all of it.
+    platform::FakeDesktop desk(picture->width(), picture->height());
+    platform::WindowInfo window;
+    window.className = "velmora-inspect";
+    window.title = split->positional[0];
+    window.width = picture->width() - 1;
+    window.height = picture->height() - 1;
+    window.visible = true;
+    desk.AddWindow(window, *picture);
+
+    Context ctx;
+    ctx.TickCount = [&desk] { return desk.TickMs(); };
+    ctx.AutoPlayOn = split->flags.count("--autoplay") > 0;
+    GameScreen game(ctx, desk, desk, desk, desk);
+    ConnectSceneIdentification(game, folder + "mps.txt");
+    if (!LoadQuestions(ctx, folder, game.questionsLoaded, [](unsigned) {}))
+        std::fprintf(stderr, "velmora-inspect: no question read from %squestions.txt; the scan "
+                             "answers blank\n",
+                     folder.c_str());
+
+    std::string signature = BlankSignature;
+    for (int tick = 0; tick < kMaxTicks; ++tick) {
+        if (tick > 0)
+            desk.AdvanceMs(kMonitorPeriodMs);
+        signature = game.ScanScreen();
+        if (!game.questionsLoaded || ctx.GameLocated)
+            break;
+    }
+
+    std::printf("phase %d\n", ctx.GamePhase);
+    std::printf("variant %d\n", ctx.SceneVariant);
+    std::printf("origin %d %d\n", game.originX, game.originY);
+    PrintLine("signature", signature);
+    PrintLine("scene", ctx.CurrentScene);
+    PrintLine("names", Joined(ctx.ObjectNames));
+    if (signature[27] == 'X') {
+        const Point origin{game.originX, game.originY};
+        std::printf("tokens %d\n", ReadRoundTokens(ctx, origin));
+        std::printf("score %d\n", ReadRoundScore(ctx, origin));
+    }
+    return kAnswered;
+}
