@@ -1,0 +1,295 @@
+#include "tools/compose/screen_composer.h"
+
+#include <algorithm>
+
+#include "tools/packgen/digit_font.h"
+#include "tools/packgen/pixel_font.h"
+#include "tools/packgen/practice_scenes.h"
+#include "tools/packgen/skin_colours.h"
+#include "util/log.h"
+
+namespace {
+
+const Logger kLog("compose");
+
+constexpr int kGameWidth = 848;
+constexpr int kTitleBarHeight = 30;
+constexpr int kToolbarBottom = 69;
+
+struct GameBox {
+    int left; // relative to the origin
+    int top;
+    int height;
+};
+
+GameBox BoxFor(int phase) {
+    switch (phase) {
+    case 6:
+        return {-40, -565, 630};
+    case 16:
+        return {-420, -20, 600};
+    case 20:
+        return {-600, -60, 600};
+    case 7:
+        return {-420, -100, 600};
+    case 1:
+        return {-300, -250, 500};
+    case 17:
+    case 10:
+    case 14:
+    case 18:
+    case 19:
+    case 21:
+    case 22:
+    case 24:
+        return {-100, -580, 630};
+    default:
+        return {-420, -300, 600};
+    }
+}
+
+void Fill(Image& image, const Rect& r, Colour colour) {
+    for (int y = std::max(0, r.y1); y <= std::min(image.height() - 1, r.y2); ++y)
+        for (int x = std::max(0, r.x1); x <= std::min(image.width() - 1, r.x2); ++x)
+            image.setPixel(x, y, colour);
+}
+
+// Copies the template with its centre at (cx, cy), as the searches report it.
+void Blit(Image& image, TemplatePack& pack, int number, Point centre) {
+    const Image* tmpl = pack.Get(number);
+    if (!tmpl) {
+        kLog.warning("template " + std::to_string(number) + " missing; not drawn");
+        return;
+    }
+    const int left = centre.x - tmpl->width() / 2;
+    const int top = centre.y - tmpl->height() / 2;
+    for (int y = 0; y < tmpl->height(); ++y)
+        for (int x = 0; x < tmpl->width(); ++x)
+            if (image.contains(left + x, top + y))
+                image.setPixel(left + x, top + y, tmpl->pixel(x, y));
+}
+
+bool IsMiniGamePhase(int phase) {
+    return phase == 17 || phase == 10 || phase == 14 || phase == 18 || phase == 19 || phase == 21 ||
+           phase == 22 || phase == 24;
+}
+
+// The panel colour that tells the centre panel apart, per scene variant.
+Colour PanelColour(int variant) {
+    switch (variant) {
+    case 1:
+        return 0x42ADD4;
+    case 2:
+        return 0xA89D93;
+    case 3:
+        return 0x3AA6D0;
+    case 4:
+        return 0xACCDD7;
+    case 5:
+        return 0x608BAA;
+    case 6:
+        return 0x00051B;
+    case 7:
+        return 0x415C61;
+    case 8:
+        return 0x3EACD4;
+    case 9:
+        return 0x41B4DD;
+    case 11:
+    case 14:
+        return 0x93EBFF;
+    default:
+        return 0;
+    }
+}
+
+bool HasCentrePanel(int variant) {
+    return PanelColour(variant) != 0;
+}
+
+void DrawBrowser(Image& image) {
+    const int w = image.width();
+    Fill(image, Rect{0, 0, w - 1, kTitleBarHeight - 1}, skin::kTitleBar);
+    Fill(image, Rect{0, kTitleBarHeight, w - 1, kToolbarBottom}, skin::kToolbar);
+    Fill(image, Rect{100, kTitleBarHeight + 8, w - 100, kToolbarBottom - 9}, skin::kAddressField);
+    Fill(image, Rect{0, kToolbarBottom + 1, w - 1, image.height() - 1}, skin::kPage);
+}
+
+void DrawFrameAnchor(Image& image, TemplatePack& pack, int number, Point anchor) {
+    // The dark band right of the anchor and the orange of the frame below it,
+    // which the anchor test looks for.
+    Fill(image, Rect{anchor.x + 34, anchor.y - 10, anchor.x + 146, anchor.y + 12}, skin::kDarkBand);
+    Fill(image, Rect{anchor.x + 18, anchor.y + 12, anchor.x + 32, anchor.y + 28}, skin::kOrange);
+    Blit(image, pack, number, anchor);
+}
+
+void DrawItemBar(Image& image, Point o, const ScreenSpec& spec) {
+    Fill(image, Rect{o.x + 3, o.y - 1, o.x + 581, o.y + 48}, skin::kItemBarGround);
+    const Colour tint = spec.variant == 7 ? skin::kItemTintVariant7 : skin::kItemTint;
+    if (spec.barTinted)
+        Fill(image, Rect{o.x + 100, o.y + 15, o.x + 104, o.y + 17}, tint);
+    const bool panelAndTint = spec.centrePanel && HasCentrePanel(spec.variant) && spec.barTinted;
+    const Colour text = panelAndTint ? tint : skin::kItemText;
+    static constexpr int kLeft[4] = {12, 166, 325, 484};
+    static constexpr int kTop[3] = {5, 22, 39};
+    for (std::size_t i = 0; i < spec.itemNames.size() && i < 12; ++i)
+        skin::DrawText(image, o.x + kLeft[i / 3], o.y + kTop[i % 3], spec.itemNames[i], text);
+}
+
+void DrawNumbers(Image& image, Point o, const ScreenSpec& spec) {
+    if (spec.tokens.empty() && spec.score.empty() && spec.tokensCentre.empty() &&
+        spec.scoreCentre.empty())
+        return;
+    Fill(image, Rect{o.x - 170, o.y + 185, o.x + 60, o.y + 340}, skin::kWhite);
+    const Point f{o.x + kStripesOffset.x, o.y + kStripesOffset.y};
+    const Point s = spec.numberShift;
+    skin::DrawDigitText(image, f.x + 140 + s.x, f.y - 81 + s.y, spec.tokens, skin::kBlack,
+                        spec.digitGapPx);
+    skin::DrawDigitText(image, f.x + 140 + s.x, f.y - 106 + s.y, spec.score, skin::kBlack,
+                        spec.digitGapPx);
+    skin::DrawDigitText(image, o.x - 48 + s.x, o.y + 221 + s.y, spec.tokensCentre, skin::kBlack,
+                        spec.digitGapPx);
+    skin::DrawDigitText(image, o.x - 48 + s.x, o.y + 196 + s.y, spec.scoreCentre, skin::kBlack,
+                        spec.digitGapPx);
+}
+
+} // namespace
+
+Point DefaultOrigin(int phase) {
+    const GameBox box = BoxFor(phase);
+    return Point{216 - box.left, 100 - box.top};
+}
+
+int AnchorTemplateFor(int phase, int variant) {
+    switch (phase) {
+    case 1:
+        return 433;
+    case 23:
+        return 331;
+    case 2:
+        return 157;
+    case 20:
+        return 292;
+    case 4:
+        return 170;
+    case 5:
+        return 175;
+    case 7:
+        return 998;
+    case 8:
+        return 218;
+    case 16:
+        return 307;
+    case 6: {
+        static const std::map<int, int> titles = {{1, 301}, {2, 302},  {3, 303}, {4, 304},
+                                                  {5, 305}, {6, 321},  {7, 340}, {8, 358},
+                                                  {9, 369}, {11, 397}, {14, 436}};
+        auto found = titles.find(variant);
+        return found == titles.end() ? 301 : found->second;
+    }
+    default:
+        break;
+    }
+    if (IsMiniGamePhase(phase)) {
+        static const std::map<int, int> marks = {{2, 306},  {3, 413},  {8, 363},  {9, 375},
+                                                 {10, 382}, {11, 400}, {12, 409}, {13, 422}};
+        auto found = marks.find(variant);
+        return found == marks.end() ? 284 : found->second;
+    }
+    return 0;
+}
+
+Point AnchorOffset(int phase) {
+    if (phase == 6)
+        return {700, 33};
+    if (phase == 16)
+        return {7, 558};
+    return {0, 0};
+}
+
+ElementPlace ElementFor(int phase, int position) {
+    switch (position) {
+    case 12:
+        return {434, {200, 163}};
+    case 14:
+        return {293, {38, 108}};
+    case 15:
+        return {281, {-300, 120}};
+    case 17:
+        return phase == 5 ? ElementPlace{312, {20, -58}} : ElementPlace{312, {0, 60}};
+    case 19:
+        return {273, {313, -118}};
+    case 22:
+        return phase == 8 ? ElementPlace{219, {50, 0}} : ElementPlace{219, {-200, 300}};
+    case 24:
+        return {173, {0, 100}};
+    case 25:
+        return {171, {60, 0}};
+    case 27:
+        return {215, kStripesOffset};
+    case 28:
+        return {285, {711, -2}};
+    case 29:
+        return phase == 6 ? ElementPlace{237, {697, -521}} : ElementPlace{237, {682, -560}};
+    case 35:
+        return {265, {162, -542}};
+    default:
+        return {};
+    }
+}
+
+Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
+    Image image(std::max(1, spec.windowWidth), std::max(1, spec.windowHeight));
+    DrawBrowser(image);
+    if (spec.homeIcon)
+        Blit(image, pack, 988, Point{image.width() - 28, 100});
+    if (spec.phase == 0)
+        return image;
+
+    const Point o = (spec.origin == Point{0, 0}) ? DefaultOrigin(spec.phase) : spec.origin;
+    const GameBox box = BoxFor(spec.phase);
+    Fill(image,
+         Rect{o.x + box.left, o.y + box.top, o.x + box.left + kGameWidth - 1,
+              o.y + box.top + box.height - 1},
+         skin::kGameGround);
+
+    if (spec.phase == 6) {
+        const auto& scenes = skin::PracticeScenes();
+        if (spec.sceneIndex >= 0 && spec.sceneIndex < static_cast<int>(scenes.size()))
+            skin::DrawScene(image, o, scenes[static_cast<std::size_t>(spec.sceneIndex)],
+                            spec.itemsGone);
+        if (spec.centrePanel && HasCentrePanel(spec.variant))
+            Fill(image, Rect{o.x + 240, o.y - 390, o.x + 538, o.y - 167},
+                 PanelColour(spec.variant));
+        DrawItemBar(image, o, spec);
+    }
+
+    DrawNumbers(image, o, spec);
+
+    if (spec.drawAnchor) {
+        const int anchor =
+            spec.anchorTemplate ? spec.anchorTemplate : AnchorTemplateFor(spec.phase, spec.variant);
+        const Point offset = AnchorOffset(spec.phase);
+        const Point centre{o.x + offset.x, o.y + offset.y};
+        if (anchor == 998 || anchor == 997 || anchor == 996)
+            DrawFrameAnchor(image, pack, anchor, centre);
+        else if (anchor != 0)
+            Blit(image, pack, anchor, centre);
+    }
+
+    if (spec.tileBoardDone)
+        Blit(image, pack, 432, Point{o.x + 441, o.y + 34});
+    for (int position : spec.present) {
+        ElementPlace place = ElementFor(spec.phase, position);
+        if (place.templateNumber == 0) {
+            kLog.warning("no element for position " + std::to_string(position) + " in phase " +
+                         std::to_string(spec.phase));
+            continue;
+        }
+        auto moved = spec.placeAt.find(position);
+        if (moved != spec.placeAt.end())
+            place.centre = moved->second;
+        Blit(image, pack, place.templateNumber, Point{o.x + place.centre.x, o.y + place.centre.y});
+    }
+    return image;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Draws a whole game-window capture of a chosen practice screen from the
+// pack: a browser-like frame, the game at a chosen origin, the phase's
+// anchor, the buttons and markers asked for, a scene with its item bar, and
+// the end-of-round numbers. Every element sits where the game would put it,
+// so the recognisers can be run on the result as on a real capture.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "screen/image.h"
+#include "screen/template_pack.h"
+
+struct ScreenSpec {
+    int phase = 0;      // the GamePhase the screen shows; 0: the page without a game
+    int variant = 0;    // SceneVariant for phases 6 and 17
+    Point origin{0, 0}; // {0, 0}: DefaultOrigin(phase)
+    int windowWidth = 1280;
+    int windowHeight = 800;
+    bool drawAnchor = true; // the template the locate step finds the screen by
+    int anchorTemplate = 0; // 0: the phase's (and variant's) usual anchor
+    bool homeIcon = true;
+    // Signature positions whose element is drawn, and centres (relative to
+    // the origin) that replace an element's usual place.
+    std::vector<int> present;
+    std::map<int, Point> placeAt;
+    bool tileBoardDone = false; // template 432 of the tile board
+    // Phase 6: the practice scene (-1: none), the item bar, panel and tint.
+    int sceneIndex = -1;
+    std::vector<std::string> itemNames;
+    std::vector<std::string> itemsGone; // items already found, not drawn in the scene
+    bool centrePanel = false;
+    bool barTinted = false;
+    // End-of-round numbers, as text: beside the stripes and in the centre.
+    std::string tokens;
+    std::string score;
+    std::string tokensCentre;
+    std::string scoreCentre;
+    Point numberShift{0, 0};
+    int digitGapPx = 1;
+};
+
+// An origin that puts the phase's game area inside the default window.
+Point DefaultOrigin(int phase);
+// The template that anchors a phase (and variant) on screen, 0 when none.
+int AnchorTemplateFor(int phase, int variant);
+// Where the anchor's centre lies, relative to the origin.
+Point AnchorOffset(int phase);
+// The template drawn for a signature position in a phase, and its centre
+// relative to the origin; template 0 when the position has no element there.
+struct ElementPlace {
+    int templateNumber = 0;
+    Point centre;
+};
+ElementPlace ElementFor(int phase, int position);
+// Where the stripes of the results dialog lie, relative to the origin.
+constexpr Point kStripesOffset{-300, 400};
+
+Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec);

@@ -1,0 +1,375 @@
+#include "tools/packgen/template_catalog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "tools/packgen/pixel_font.h"
+#include "tools/packgen/skin_colours.h"
+
+namespace skin {
+namespace {
+
+struct Row {
+    int number;
+    int width;
+    int height;
+    int tolerance;
+    Look look;
+    const char* family;
+    const char* text;
+};
+
+// Sizes and tolerances are the searches' own; families group the templates
+// that stand for one element.
+const Row kRows[] = {
+    {988, 23, 23, 25, Look::HomeIcon, "home", ""},
+    {998, 7, 23, 35, Look::FrameEdge, "frame", ""},
+    {997, 6, 25, 35, Look::FrameEdge, "frame", ""},
+    {996, 7, 25, 35, Look::FrameEdge, "frame", ""},
+    {215, 6, 13, 35, Look::FrameEdge, "frame", ""},
+    {216, 6, 13, 35, Look::FrameEdge, "frame", ""},
+    {433, 23, 23, 25, Look::Icon, "panel-anchor", ""},
+    {331, 19, 12, 25, Look::Word, "dialog-ok", "OK"},
+    {332, 19, 10, 50, Look::Word, "dialog-ok", "OK"},
+    {390, 25, 13, 50, Look::Word, "dialog-ok", "OK"},
+    {173, 19, 12, 50, Look::Word, "dialog-ok", "OK"},
+    {157, 11, 11, 25, Look::Icon, "tile-anchor", ""},
+    {292, 19, 19, 25, Look::Icon, "yes-dialog-anchor", ""},
+    {170, 23, 19, 15, Look::Icon, "continue-anchor", ""},
+    {284, 11, 11, 25, Look::Icon, "minigame-anchor", ""},
+    {296, 11, 11, 25, Look::Icon, "minigame-anchor", ""},
+    {306, 11, 11, 25, Look::Icon, "minigame-anchor", ""},
+    {325, 13, 13, 25, Look::Icon, "minigame-anchor", ""},
+    {350, 13, 13, 25, Look::Icon, "minigame-anchor", ""},
+    {363, 13, 13, 25, Look::Icon, "minigame-anchor", ""},
+    {375, 13, 13, 25, Look::Icon, "minigame-anchor", ""},
+    {382, 13, 13, 25, Look::Icon, "minigame-anchor", ""},
+    {400, 13, 13, 25, Look::Icon, "minigame-anchor", ""},
+    {409, 13, 13, 25, Look::Icon, "minigame-anchor", ""},
+    {413, 11, 11, 25, Look::Icon, "minigame-anchor", ""},
+    {422, 13, 13, 25, Look::Icon, "minigame-anchor", ""},
+    {431, 15, 15, 25, Look::Icon, "minigame-anchor", ""},
+    {307, 27, 7, 25, Look::Title, "dialog-title", "BONUS"},
+    {308, 27, 7, 25, Look::Title, "dialog-title", "JOURNAL"},
+    {309, 27, 7, 25, Look::Title, "dialog-title", "VICTORY"},
+    {310, 27, 7, 25, Look::Title, "dialog-title", "EXPLORE"},
+    {311, 27, 7, 25, Look::Title, "dialog-title", "TROPHY"},
+    {322, 27, 7, 25, Look::Title, "dialog-title", "KEYRING"},
+    {341, 27, 7, 25, Look::Title, "dialog-title", "ZONES"},
+    {359, 27, 7, 25, Look::Title, "dialog-title", "UNLOCK"},
+    {370, 27, 7, 25, Look::Title, "dialog-title", "SUMMARY"},
+    {399, 27, 7, 25, Look::Title, "dialog-title", "NEXT UP"},
+    {427, 27, 7, 25, Look::Title, "dialog-title", "QUEST"},
+    {437, 27, 7, 25, Look::Title, "dialog-title", "PRIZES"},
+    {175, 29, 11, 60, Look::Icon, "main-anchor", ""},
+    {297, 29, 11, 60, Look::Icon, "main-anchor", ""},
+    {298, 29, 11, 60, Look::Icon, "main-anchor", ""},
+    {299, 29, 11, 60, Look::Icon, "main-anchor", ""},
+    {300, 29, 11, 60, Look::Icon, "main-anchor", ""},
+    {320, 29, 11, 60, Look::Icon, "main-anchor", ""},
+    {339, 27, 12, 60, Look::Icon, "main-anchor", ""},
+    {357, 29, 11, 60, Look::Icon, "main-anchor", ""},
+    {373, 26, 14, 60, Look::Icon, "main-anchor", ""},
+    {378, 25, 12, 60, Look::Icon, "main-anchor", ""},
+    {435, 26, 14, 60, Look::Icon, "main-anchor", ""},
+    {441, 24, 13, 60, Look::Icon, "main-anchor", ""},
+    {302, 27, 7, 50, Look::Title, "scene-title", "HARBOUR"},
+    {301, 27, 7, 50, Look::Title, "scene-title", "LIBRARY"},
+    {303, 27, 7, 50, Look::Title, "scene-title", "GARDEN"},
+    {304, 27, 7, 50, Look::Title, "scene-title", "ATTIC"},
+    {305, 27, 7, 50, Look::Title, "scene-title", "BAZAAR"},
+    {321, 27, 7, 50, Look::Title, "scene-title", "CELLAR"},
+    {340, 27, 7, 50, Look::Title, "scene-title", "DOCKS"},
+    {358, 27, 7, 50, Look::Title, "scene-title", "FOREST"},
+    {369, 27, 7, 50, Look::Title, "scene-title", "MANOR"},
+    {397, 27, 7, 50, Look::Title, "scene-title", "WHARF"},
+    {436, 27, 7, 50, Look::Title, "scene-title", "PIER"},
+    {214, 11, 11, 25, Look::Icon, "frame-screen-anchor", ""},
+    {218, 8, 14, 15, Look::Strip, "bar-anchor", ""},
+    {217, 8, 14, 15, Look::Strip, "bar-anchor", ""},
+    {434, 33, 28, 25, Look::Square, "marker", ""},
+    {293, 15, 12, 25, Look::Icon, "tile", ""},
+    {432, 24, 20, 5, Look::Icon, "tile-board-done", ""},
+    {273, 29, 17, 50, Look::Word, "ok", "OK"},
+    {279, 36, 7, 60, Look::Word, "main", "MAIN"},
+    {312, 36, 7, 60, Look::Word, "main", "MAIN"},
+    {313, 36, 7, 60, Look::Word, "main", "MAIN"},
+    {314, 36, 7, 60, Look::Word, "main", "MAIN"},
+    {315, 36, 7, 60, Look::Word, "main", "MAIN"},
+    {323, 36, 7, 60, Look::Word, "main", "MAIN"},
+    {342, 34, 11, 60, Look::Word, "main", "MAIN"},
+    {360, 36, 7, 60, Look::Word, "main", "MAIN"},
+    {1042, 35, 11, 60, Look::Word, "main", "MAIN"},
+    {380, 32, 12, 60, Look::Word, "main", "MAIN"},
+    {438, 33, 14, 60, Look::Word, "main", "MAIN"},
+    {442, 33, 10, 60, Look::Word, "main", "MAIN"},
+    {281, 30, 11, 60, Look::Word, "yes", "YES"},
+    {316, 30, 11, 60, Look::Word, "yes", "YES"},
+    {317, 30, 11, 60, Look::Word, "yes", "YES"},
+    {318, 30, 11, 60, Look::Word, "yes", "YES"},
+    {319, 30, 11, 60, Look::Word, "yes", "YES"},
+    {324, 30, 11, 60, Look::Word, "yes", "YES"},
+    {343, 22, 12, 60, Look::Word, "yes", "YES"},
+    {361, 30, 11, 60, Look::Word, "yes", "YES"},
+    {372, 24, 12, 60, Look::Word, "yes", "YES"},
+    {379, 27, 13, 60, Look::Word, "yes", "YES"},
+    {398, 27, 12, 60, Look::Word, "yes", "YES"},
+    {440, 23, 14, 60, Look::Word, "yes", "YES"},
+    {219, 8, 14, 25, Look::Strip, "strip", ""},
+    {220, 8, 14, 25, Look::Strip, "strip", ""},
+    {171, 49, 15, 25, Look::Word, "continue", "CONTINUE"},
+    {285, 10, 11, 25, Look::Icon, "mark", ""},
+    {338, 13, 12, 25, Look::Icon, "mark", ""},
+    {352, 11, 11, 25, Look::Icon, "mark", ""},
+    {365, 12, 12, 25, Look::Icon, "mark", ""},
+    {385, 12, 10, 25, Look::Icon, "mark", ""},
+    {401, 11, 13, 25, Look::Icon, "mark", ""},
+    {407, 11, 7, 25, Look::Icon, "mark", ""},
+    {415, 11, 18, 25, Look::Icon, "mark", ""},
+    {425, 11, 11, 25, Look::Icon, "mark", ""},
+    {237, 27, 6, 50, Look::Word, "menu", "MENU"},
+    {344, 30, 9, 50, Look::Word, "menu", "MENU"},
+    {345, 30, 10, 50, Look::Word, "menu", "MENU"},
+    {346, 31, 9, 50, Look::Word, "menu", "MENU"},
+    {347, 31, 9, 50, Look::Word, "menu", "MENU"},
+    {348, 29, 9, 50, Look::Word, "menu", "MENU"},
+    {349, 30, 9, 50, Look::Word, "menu", "MENU"},
+    {362, 35, 10, 50, Look::Word, "menu", "MENU"},
+    {374, 30, 10, 50, Look::Word, "menu", "MENU"},
+    {381, 35, 10, 50, Look::Word, "menu", "MENU"},
+    {439, 29, 10, 50, Look::Word, "menu", "MENU"},
+    {265, 11, 12, 25, Look::LetterO, "letter-o", ""},
+};
+
+Colour Rgb(int r, int g, int b) {
+    return MakeColour(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                      static_cast<std::uint8_t>(b));
+}
+
+// Colours of {0, 128, 255}^3 that no named colour claims and no item-bar
+// colour comes within 60 of.
+std::vector<Colour> FreePalette() {
+    const std::set<Colour> reserved = {Rgb(255, 255, 255), Rgb(0, 0, 0),       Rgb(255, 128, 0),
+                                       Rgb(255, 255, 0),   Rgb(128, 255, 255), Rgb(0, 0, 128),
+                                       Rgb(128, 128, 128), Rgb(128, 128, 255)};
+    std::vector<Colour> palette;
+    const int levels[] = {0, 128, 255};
+    for (int r : levels)
+        for (int g : levels)
+            for (int b : levels)
+                if (!reserved.count(Rgb(r, g, b)))
+                    palette.push_back(Rgb(r, g, b));
+    return palette;
+}
+
+// Fixed colour pairs of the looks the system describes; every other template
+// gets a pair of its own, so no two families share both colours.
+std::pair<Colour, Colour> FixedPair(const Row& row) {
+    switch (row.look) {
+    case Look::HomeIcon:
+        return {kWhite, kNavy};
+    case Look::FrameEdge:
+        return {kOrange, kYellow};
+    case Look::Square:
+        return {kYellow, kBlack};
+    case Look::LetterO:
+        return {kWhite, kBlack};
+    case Look::Strip:
+        return std::string(row.family) == "strip" ? std::pair{kLightBlue, kNavy}
+                                                  : std::pair{kLightBlue, kBlack};
+    default:
+        break;
+    }
+    if (row.number == 433)
+        return {kBlue, kPaleYellow};
+    return {0, 0};
+}
+
+std::vector<TemplateSpec> BuildCatalogue() {
+    const std::vector<Colour> palette = FreePalette();
+    std::vector<std::pair<Colour, Colour>> pairs;
+    // Pairs far apart in brightness first, so words stay readable.
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        for (std::size_t j = 0; j < palette.size(); ++j)
+            if (i < j &&
+                !(std::set<Colour>{palette[i], palette[j]} == std::set<Colour>{kBlue, kPaleYellow}))
+                pairs.emplace_back(palette[i], palette[j]);
+    auto brightness = [](Colour c) { return RedOf(c) + GreenOf(c) + BlueOf(c); };
+    std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
+        return std::abs(brightness(a.first) - brightness(a.second)) >
+               std::abs(brightness(b.first) - brightness(b.second));
+    });
+    std::size_t next = 0;
+    std::vector<TemplateSpec> catalogue;
+    for (const Row& row : kRows) {
+        TemplateSpec spec;
+        spec.number = row.number;
+        spec.width = row.width;
+        spec.height = row.height;
+        spec.tolerance = row.tolerance;
+        spec.look = row.look;
+        spec.family = row.family;
+        spec.text = row.text;
+        auto fixed = FixedPair(row);
+        if (fixed.first != fixed.second) {
+            spec.ink = fixed.first;
+            spec.ground = fixed.second;
+        } else {
+            const auto& pair = pairs[next++ % pairs.size()];
+            // The darker colour is the ground.
+            const bool firstDarker = brightness(pair.first) < brightness(pair.second);
+            spec.ground = firstDarker ? pair.first : pair.second;
+            spec.ink = firstDarker ? pair.second : pair.first;
+        }
+        catalogue.push_back(spec);
+    }
+    return catalogue;
+}
+
+// A small deterministic generator so every run draws the same pictures.
+struct Lcg {
+    std::uint32_t state;
+    std::uint32_t next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+};
+
+void FillRect(Image& image, int x1, int y1, int x2, int y2, Colour colour) {
+    for (int y = std::max(0, y1); y <= std::min(image.height() - 1, y2); ++y)
+        for (int x = std::max(0, x1); x <= std::min(image.width() - 1, x2); ++x)
+            image.setPixel(x, y, colour);
+}
+
+void DrawHomeIcon(Image& image, const TemplateSpec& spec) {
+    image.fill(spec.ground);
+    const int w = image.width();
+    const int mid = w / 2;
+    // roof
+    for (int row = 0; row <= mid - 3; ++row)
+        FillRect(image, mid - row, 3 + row, mid + row, 3 + row, spec.ink);
+    // walls with a door
+    FillRect(image, 5, mid + 1, w - 6, w - 4, spec.ink);
+    FillRect(image, mid - 2, w - 9, mid + 2, w - 4, spec.ground);
+}
+
+void DrawFrameEdge(Image& image, const TemplateSpec& spec) {
+    // Orange edge on the left, yellow face on the right; the split differs
+    // per slice so each keeps its own shape.
+    const int edge = spec.number == 996 ? 4 : (spec.number == 215 ? 2 : 3);
+    image.fill(spec.ground);
+    FillRect(image, 0, 0, edge - 1, image.height() - 1, spec.ink);
+}
+
+void DrawWord(Image& image, const TemplateSpec& spec) {
+    image.fill(spec.ground);
+    int scale = 1;
+    if (TextWidth(spec.text, 2) + 4 <= spec.width && kLetterHeight * 2 + 2 <= spec.height)
+        scale = 2;
+    int textWidth = TextWidth(spec.text, scale);
+    std::string text = spec.text;
+    while (textWidth > spec.width && text.size() > 1) {
+        text.pop_back();
+        textWidth = TextWidth(text, scale);
+    }
+    const int x = (spec.width - textWidth) / 2;
+    const int y = std::max(0, (spec.height - kLetterHeight * scale) / 2);
+    DrawText(image, x, y, text, spec.ink, scale);
+}
+
+void DrawTitle(Image& image, const TemplateSpec& spec) {
+    image.fill(spec.ground);
+    DrawText(image, 0, 0, spec.text, spec.ink);
+}
+
+void DrawIcon(Image& image, const TemplateSpec& spec) {
+    image.fill(spec.ground);
+    Lcg rng{static_cast<std::uint32_t>(spec.number) * 2654435761u};
+    const int w = image.width();
+    const int h = image.height();
+    // An emblem: a frame one pixel in, then a random block pattern inside.
+    for (int x = 1; x < w - 1; ++x) {
+        image.setPixel(x, 1, spec.ink);
+        image.setPixel(x, h - 2, spec.ink);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        image.setPixel(1, y, spec.ink);
+        image.setPixel(w - 2, y, spec.ink);
+    }
+    for (int y = 3; y < h - 3; ++y)
+        for (int x = 3; x < w - 3; ++x)
+            if (rng.next() % 2 == 0)
+                image.setPixel(x, y, spec.ink);
+}
+
+void DrawSquare(Image& image, const TemplateSpec& spec) {
+    image.fill(spec.ground);
+    FillRect(image, 3, 3, image.width() - 4, image.height() - 4, spec.ink);
+}
+
+void DrawStrips(Image& image, const TemplateSpec& spec) {
+    image.fill(spec.ink);
+    const int period = (spec.number == 219 || spec.number == 218) ? 3 : 4;
+    for (int y = period - 1; y < image.height(); y += period)
+        FillRect(image, 0, y, image.width() - 1, y, spec.ground);
+}
+
+void DrawLetterO(Image& image, const TemplateSpec& spec) {
+    image.fill(spec.ground);
+    const int w = image.width();
+    const int h = image.height();
+    FillRect(image, 3, 1, w - 4, 2, spec.ink);
+    FillRect(image, 3, h - 3, w - 4, h - 2, spec.ink);
+    FillRect(image, 1, 3, 2, h - 4, spec.ink);
+    FillRect(image, w - 3, 3, w - 2, h - 4, spec.ink);
+}
+
+} // namespace
+
+const std::vector<TemplateSpec>& TemplateCatalogue() {
+    static const std::vector<TemplateSpec> catalogue = BuildCatalogue();
+    return catalogue;
+}
+
+const TemplateSpec* FindTemplateSpec(int number) {
+    for (const TemplateSpec& spec : TemplateCatalogue())
+        if (spec.number == number)
+            return &spec;
+    return nullptr;
+}
+
+Image DrawTemplate(const TemplateSpec& spec) {
+    Image image(spec.width, spec.height);
+    switch (spec.look) {
+    case Look::HomeIcon:
+        DrawHomeIcon(image, spec);
+        break;
+    case Look::FrameEdge:
+        DrawFrameEdge(image, spec);
+        break;
+    case Look::Word:
+        DrawWord(image, spec);
+        break;
+    case Look::Title:
+        DrawTitle(image, spec);
+        break;
+    case Look::Icon:
+        DrawIcon(image, spec);
+        break;
+    case Look::Square:
+        DrawSquare(image, spec);
+        break;
+    case Look::Strip:
+        DrawStrips(image, spec);
+        break;
+    case Look::LetterO:
+        DrawLetterO(image, spec);
+        break;
+    }
+    return image;
+}
+
+} // namespace skin
