@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -53,10 +54,36 @@ bool BmpHoldsItsRows(const unsigned char* bytes, std::size_t size, long long wid
     return static_cast<long long>(size) >= dataOffset + rowBytes * (rows - 1) + lastRow;
 }
 
+std::uint32_t Be32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
+}
+
+// stb grows its buffer to whatever size a PNG chunk claims before reading it,
+// so a few damaged bytes could ask for gigabytes; such a file is refused here.
+bool PngChunksFit(const unsigned char* bytes, std::size_t size) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0)
+        return true; // not a PNG: nothing to check here
+    std::size_t at = 8;
+    while (size - at >= 8) {
+        const std::uint32_t length = Be32(bytes + at);
+        if (length > size - at - 8)
+            return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            break;
+        at += 8 + static_cast<std::size_t>(length);
+        at += std::min<std::size_t>(4, size - at); // the chunk's check sum
+    }
+    return true;
+}
+
 } // namespace
 
 Image DecodeBitmap(const unsigned char* bytes, std::size_t size) {
     if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return {};
+    if (!PngChunksFit(bytes, size))
         return {};
     const int length = static_cast<int>(size);
     int width = 0, height = 0, channels = 0;

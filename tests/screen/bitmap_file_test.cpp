@@ -99,6 +99,8 @@ TEST(DecodeBitmap, DamagedInputGivesAnEmptyPicture) {
     const std::string good = BmpBytes(Sample(), 24, false);
     std::string hugeClaim = good;
     hugeClaim[18] = hugeClaim[19] = hugeClaim[22] = hugeClaim[23] = '\x7F'; // 32639 x 32639
+    std::string hugeChunk = PngBytes(Sample());
+    hugeChunk[33] = '\x7A'; // the length of the chunk after the header
     std::string zeroWidth = good;
     zeroWidth[18] = zeroWidth[19] = '\0';
     const std::vector<std::pair<const char*, std::string>> cases = {
@@ -109,6 +111,7 @@ TEST(DecodeBitmap, DamagedInputGivesAnEmptyPicture) {
         {"huge dimensions", hugeClaim},
         {"zero width", zeroWidth},
         {"PNG cut short", PngBytes(Sample()).substr(0, 40)},
+        {"PNG chunk claiming gigabytes", hugeChunk},
     };
     for (const auto& [name, bytes] : cases)
         EXPECT_TRUE(Decode(bytes).empty()) << name;
