@@ -1,0 +1,87 @@
+#pragma once
+// A game screen on the fake desktop with a throwaway template pack: small
+// noise templates stand in for the numbered game pictures.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/fake/fake_desktop.h"
+#include "screen/bitmap_file.h"
+#include "screen/game_screen.h"
+#include "tests/util/test_support.h"
+
+// A picture nobody else has: noise seeded by its number.
+inline Image NoiseTemplate(int number, int width = 9, int height = 9) {
+    Image image(width, height);
+    std::uint32_t s = 0x9E3779B9u * static_cast<std::uint32_t>(number + 1);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            s = s * 1664525u + 1013904223u;
+            image.setPixel(x, y, s >> 8 & 0xFFFFFF);
+        }
+    }
+    return image;
+}
+
+// Pastes `picture` with its centre (left + w/2, top + h/2) at `centre`.
+inline void PasteCentred(Image& target, const Image& picture, Point centre) {
+    const int left = centre.x - picture.width() / 2;
+    const int top = centre.y - picture.height() / 2;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (target.contains(left + x, top + y))
+                target.setPixel(left + x, top + y, picture.pixel(x, y));
+}
+
+inline void FillRect(Image& target, const Rect& r, Colour colour) {
+    for (int y = r.y1; y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
+            if (target.contains(x, y))
+                target.setPixel(x, y, colour);
+}
+
+constexpr Colour kWindowGrey = 0x808080;
+
+class GameScreenTest : public ::testing::Test {
+  protected:
+    GameScreenTest() {
+        std::filesystem::create_directories(temp.File("templates"));
+        ctx.Templates.SetFolder(temp.File(""));
+        ctx.TickCount = [this] { return desk.TickMs(); };
+        game = std::make_unique<GameScreen>(ctx, desk, desk, desk, desk);
+    }
+
+    // Writes template `number` to the pack and returns its picture.
+    Image AddTemplate(int number) {
+        Image t = NoiseTemplate(number);
+        EXPECT_TRUE(SaveBitmapFile(t, temp.File("templates/" + std::to_string(number) + ".bmp")));
+        return t;
+    }
+
+    static platform::WindowInfo Browser(int width = 1000, int height = 800,
+                                        const char* cls = "Chromium") {
+        platform::WindowInfo w;
+        w.className = cls;
+        w.title = "Game - Chromium";
+        w.origin = {100, 50};
+        w.width = width;
+        w.height = height;
+        w.visible = true;
+        return w;
+    }
+
+    // A browser window on top whose picture shows `number` centred at `at`.
+    WindowId AddGameWindow(int number, Point at) {
+        Image pixels(1000, 800);
+        pixels.fill(kWindowGrey);
+        PasteCentred(pixels, AddTemplate(number), at);
+        return desk.AddWindow(Browser(), pixels);
+    }
+
+    TempFolder temp;
+    platform::FakeDesktop desk{1600, 1200};
+    Context ctx;
+    std::unique_ptr<GameScreen> game;
+};

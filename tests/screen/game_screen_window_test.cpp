@@ -1,0 +1,189 @@
+// Choosing the game window on the fake desktop, the point test and the
+// capture wrappers.
+
+#include "screen/bitmap_ops.h"
+#include "tests/screen/game_screen_fixture.h"
+
+namespace {
+
+using platform::WindowInfo;
+using platform::WindowType;
+
+WindowInfo Plain(const char* title, int width = 800, int height = 600) {
+    WindowInfo w;
+    w.className = "Chromium";
+    w.title = title;
+    w.origin = {10, 10};
+    w.width = width;
+    w.height = height;
+    w.visible = true;
+    return w;
+}
+
+TEST_F(GameScreenTest, CandidatesSkipWhatCannotShowTheGame) {
+    desk.AddWindow(Plain("bottom"));
+    desk.AddWindow(Plain("exactly 451x401", 451, 401));
+    desk.AddWindow(Plain("450 wide", 450, 500));
+    desk.AddWindow(Plain("400 high", 500, 400));
+    desk.AddWindow(Plain(""));
+    WindowInfo hidden = Plain("unmapped");
+    hidden.visible = false;
+    desk.AddWindow(hidden);
+    WindowInfo minimised = Plain("minimised");
+    minimised.minimised = true;
+    desk.AddWindow(minimised);
+    for (WindowType t :
+         {WindowType::Dock, WindowType::Desktop, WindowType::Menu, WindowType::Tooltip,
+          WindowType::Notification, WindowType::Splash, WindowType::Toolbar}) {
+        WindowInfo helper = Plain("helper");
+        helper.type = t;
+        desk.AddWindow(helper);
+    }
+    WindowInfo own = Plain("our own");
+    own.ownProcess = true;
+    desk.AddWindow(own);
+    WindowInfo dialog = Plain("a dialog");
+    dialog.type = WindowType::Dialog;
+    desk.AddWindow(dialog);
+
+    std::vector<std::string> titles;
+    for (const auto& c : game->EnumerateCandidateWindows())
+        titles.push_back(c.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"a dialog", "exactly 451x401", "bottom"}));
+}
+
+TEST_F(GameScreenTest, TopmostCandidateOtherThanOurDialog) {
+    const WindowId lower = desk.AddWindow(Plain("lower"));
+    const WindowId dialog = desk.AddWindow(Plain("Velmora"));
+    ctx.OwnDialogWindow = dialog;
+    EXPECT_TRUE(game->FindGameWindow());
+    EXPECT_EQ(game->gameWindow, lower);
+
+    desk.RemoveWindow(lower);
+    EXPECT_FALSE(game->FindGameWindow());
+    EXPECT_FALSE(game->IsWindowKnown());
+}
+
+TEST_F(GameScreenTest, ConfirmedWindowKeptWhileVisible) {
+    const WindowId game1 = desk.AddWindow(Plain("game"));
+    game->originX = 100;
+    game->originY = 80;
+    ASSERT_TRUE(game->FindGameWindow());
+    EXPECT_EQ(ctx.ConfirmedGameWindow, game1);
+
+    // Another browser on top does not take over.
+    const WindowId other = desk.AddWindow(Plain("other"));
+    ASSERT_TRUE(game->FindGameWindow());
+    EXPECT_EQ(game->gameWindow, game1);
+
+    // Minimised: the other window is tried, and the stale origin refuses it.
+    desk.Info(game1)->minimised = true;
+    EXPECT_FALSE(game->FindGameWindow());
+    EXPECT_EQ(ctx.ConfirmedGameWindow, kNoWindow);
+    game->originX = game->originY = 0;
+    ASSERT_TRUE(game->FindGameWindow());
+    EXPECT_EQ(game->gameWindow, other);
+    EXPECT_EQ(ctx.ConfirmedGameWindow, kNoWindow);
+}
+
+// A window on top covering the origin's spot: the point test refuses it.
+TEST_F(GameScreenTest, PointTestNeedsTheGameUnderTheOrigin) {
+    desk.AddWindow(Plain("game"));
+    WindowInfo cover = Plain("cover", 200, 200);
+    cover.origin = {100, 80};
+    cover.title = "";
+    desk.AddWindow(cover);
+    game->originX = 100;
+    game->originY = 80;
+    EXPECT_FALSE(game->FindGameWindow());
+    EXPECT_EQ(ctx.ConfirmedGameWindow, kNoWindow);
+}
+
+TEST_F(GameScreenTest, PointInWindowIncludesRightAndBottomEdge) {
+    const WindowId w = desk.AddWindow(Plain("game", 800, 600));
+    struct Case {
+        int x, y;
+        bool in;
+    };
+    for (const Case c : {Case{800, 600, true}, Case{0, 0, true}, Case{801, 10, false},
+                         Case{-1, 10, false}, Case{10, 601, false}})
+        EXPECT_EQ(game->PointInWindow(w, c.x, c.y), c.in) << c.x << "," << c.y;
+    EXPECT_FALSE(game->PointInWindow(w + 99, 1, 1));
+}
+
+TEST_F(GameScreenTest, CaptureTakesOuterRectangleWithBothEdges) {
+    Image pixels(600, 500);
+    pixels.fill(0x102030);
+    pixels.setPixel(599, 499, 0x00FF00);
+    WindowInfo info = Plain("game", 600, 500);
+    info.origin = {-5, 3}; // partly off screen: black there
+    const WindowId w = desk.AddWindow(info, pixels);
+    game->RefreshWindowCapture(w);
+    const Image& cap = ctx.WindowCapture;
+    ASSERT_EQ(cap.width(), 601);
+    ASSERT_EQ(cap.height(), 501);
+    EXPECT_EQ(cap.pixel(599, 499), 0x00FF00u);
+    EXPECT_EQ(cap.pixel(4, 0), 0u);
+    EXPECT_EQ(cap.pixel(5, 0), 0x102030u);
+
+    // Region searches cut from the capture; the desktop window reads the screen.
+    EXPECT_EQ(game->CaptureRegion(w, {595, 495, 599, 499}).pixel(4, 4), 0x00FF00u);
+    EXPECT_EQ(game->CaptureRegion(desk.DesktopWindow(), {594, 502, 594, 502}).pixel(0, 0),
+              0x00FF00u);
+    EXPECT_EQ(game->CountColour(w, 0x00FF00, {0, 0, 600, 500}, 0), 1);
+
+    // Gone: an empty capture, nothing found.
+    desk.RemoveWindow(w);
+    game->RefreshWindowCapture(w);
+    EXPECT_TRUE(ctx.WindowCapture.empty());
+    EXPECT_EQ(game->CountColour(w, 0x00FF00, {0, 0, 600, 500}, 0), 0);
+}
+
+TEST_F(GameScreenTest, SnapshotsCropOnceAndCursorAreaComesFromScreen) {
+    const WindowId w = AddGameWindow(433, {300, 200});
+    ASSERT_TRUE(game->LocateGameArea());
+    std::string signature(kProbeCount, '.');
+    signature[16] = 'X';
+    game->SnapshotPresentProbes(signature);
+    ASSERT_FALSE(ctx.ProbeSnapshots[16].empty());
+    EXPECT_EQ(ctx.ProbeSnapshots[16].width(), 101);
+    EXPECT_TRUE(ctx.ProbeSnapshots[15].empty());
+    const Image first = ctx.ProbeSnapshots[16];
+    desk.Pixels(w)->fill(0);
+    game->RefreshWindowCapture(w);
+    game->SnapshotPresentProbes(signature);
+    EXPECT_EQ(ctx.ProbeSnapshots[16], first);
+
+    game->CaptureFocus(10, 20, 29, 39);
+    EXPECT_EQ(ctx.FocusRect, (Rect{10, 20, 29, 39}));
+    EXPECT_EQ(ctx.FocusSnapshot.width(), 20);
+
+    desk.MoveTo({500, 400});
+    game->CaptureCursorArea();
+    EXPECT_EQ(ctx.CursorSnapshot.width(), 76);
+    EXPECT_EQ(ctx.CursorSnapshot.height(), 64);
+}
+
+TEST_F(GameScreenTest, InFrontNeedsLocationAndFocus) {
+    const WindowId w = AddGameWindow(433, {300, 200});
+    ASSERT_TRUE(game->LocateGameArea());
+    EXPECT_TRUE(game->IsLocated());
+    EXPECT_FALSE(game->IsGameInFront());
+    EXPECT_TRUE(game->BringGameToFront());
+    EXPECT_EQ(desk.ForegroundWindow(), w);
+    EXPECT_TRUE(game->IsGameInFront());
+}
+
+TEST_F(GameScreenTest, DrawingFlagsOutlineOnTheWindow) {
+    const WindowId w = AddGameWindow(433, {300, 200});
+    game->RefreshWindowCapture(w);
+    const auto m = game->FindTemplateInRegion(w, 433, {250, 150, 350, 250}, true, true);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(*m, (Point{300, 200}));
+    ASSERT_EQ(desk.drawnFrames().size(), 2u);
+    EXPECT_EQ(desk.drawnFrames()[0].rect, (Rect{250, 150, 350, 250}));
+    EXPECT_EQ(desk.drawnFrames()[1].rect, (Rect{296, 196, 304, 204}));
+    EXPECT_EQ(desk.drawnFrames()[1].pen, kMatchPenColour);
+}
+
+} // namespace
