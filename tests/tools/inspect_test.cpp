@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "screen/bitmap_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+}
+
+// Runs velmora-inspect in a folder of small pictures it answers about.
+class InspectTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = fs::temp_directory_path() / ("velmora-inspect-test-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        // 20 x 10 white, red at (15, 6) and (16, 6), blue at (2, 2).
+        Image scene(20, 10);
+        scene.fill(0xFFFFFF);
+        scene.setPixel(15, 6, 0x0000FF);
+        scene.setPixel(16, 6, 0x0000FF);
+        scene.setPixel(2, 2, 0xFF0000);
+        ASSERT_TRUE(SaveBitmapFile(scene, (folder_ / "scene.bmp").string()));
+        Image pair(2, 1);
+        pair.fill(0x0000FF);
+        ASSERT_TRUE(SaveBitmapFile(pair, (folder_ / "pair.bmp").string()));
+        Image nearPair(2, 1);
+        nearPair.fill(0x0A0AF0);
+        ASSERT_TRUE(SaveBitmapFile(nearPair, (folder_ / "near.bmp").string()));
+        Image black(1, 1);
+        ASSERT_TRUE(SaveBitmapFile(black, (folder_ / "black.bmp").string()));
+        // The same scene as PNG.
+        std::vector<unsigned char> rgb;
+        for (int y = 0; y < scene.height(); ++y)
+            for (int x = 0; x < scene.width(); ++x) {
+                const Colour c = scene.pixel(x, y);
+                rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
+            }
+        std::string png;
+        stbi_write_png_to_func(AppendBytes, &png, scene.width(), scene.height(), 3, rgb.data(),
+                               scene.width() * 3);
+        std::ofstream(folder_ / "scene.png", std::ios::binary) << png;
+        std::ofstream(folder_ / "notes.bmp") << "not a picture";
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+    static Outcome Run(const std::vector<std::string>& args) {
+        std::string command = "cd " + Quote(folder_.string()) + " && " + Quote(VELMORA_INSPECT);
+        for (const auto& a : args)
+            command += " " + Quote(a);
+        command += " >out.txt 2>err.txt";
+        Outcome outcome;
+        const int raw = std::system(command.c_str());
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.out = Slurp(folder_ / "out.txt");
+        outcome.err = Slurp(folder_ / "err.txt");
+        return outcome;
+    }
+
+    static fs::path folder_;
+};
+
+fs::path InspectTest::folder_;
+
+struct AnswerCase {
+    std::vector<std::string> args;
+    std::string out;
+};
+
+TEST_F(InspectTest, AnswersOnOneLine) {
+    const std::vector<AnswerCase> cases = {
+        {{"find", "scene.bmp", "pair.bmp"}, "found 16 6\n"},
+        {{"find", "scene.png", "pair.bmp"}, "found 16 6\n"},
+        {{"find", "scene.bmp", "near.bmp"}, "not found\n"},
+        {{"find", "scene.bmp", "near.bmp", "--tolerance", "15"}, "found 16 6\n"},
+        {{"find", "scene.bmp", "pair.bmp", "--rect", "10,5,19,9"}, "found 16 6\n"},
+        {{"find", "scene.bmp", "pair.bmp", "--rect", "0,0,15,9"}, "not found\n"},
+        {{"find", "scene.bmp", "black.bmp", "--rect", "18,8,30,30"}, "found 20 8\n"},
+        {{"find", "scene.bmp", "pair.bmp", "--fuzzy", "50"}, "found 15 6\n"},
+        {{"find", "scene.bmp", "pair.bmp", "--fuzzy", "100", "--rect", "3,3,19,9"}, "found 4 3\n"},
+        {{"find", "pair.bmp", "scene.bmp"}, "not found\n"},
+        {{"hash", "black.bmp"}, "0x6c9a2460\n"},
+        {{"hash", "scene.bmp", "--rect", "25,25,25,25"}, "0x6c9a2460\n"},
+        {{"hash", "scene.bmp", "--rect", "5,0,4,0"}, "0xffffffff\n"},
+        {{"sceneid", "black.bmp", "0,0,0,0"}, "0x6c9a2460\n"},
+        {{"sceneid", "black.bmp", "1,0,0,0"}, "unknown\n"},
+        {{"fingerprint", "scene.bmp", "14,6,17,6", "0x000000FF"}, "0110\n"},
+        {{"fingerprint", "scene.bmp", "0,0,3,3", "0x000000ff"}, "\n"},
+        {{"slices", "scene.bmp", "14,0,26,9", "0x000000FF", "0"}, "1,2,1,0,0,0\n"},
+        {{"slices", "scene.bmp", "0,0,12,9", "0x000000FF", "0"}, "\n"},
+        {{"count", "scene.bmp", "0,0,19,9", "0x00FFFFFF", "0"}, "197\n"},
+        {{"count", "scene.bmp", "18,8,21,9", "0x00000000", "0"}, "4\n"},
+        {{"colour", "scene.bmp", "0,0,20,10", "0x000000FF", "0", "0", "1"}, "found 16 6\n"},
+        {{"colour", "scene.bmp", "0,0,16,6", "0x000000FF", "0", "1", "0"}, "not found\n"},
+        {{"colour", "scene.bmp", "0,0,16,6", "0x000000FF", "0", "1", "0", "--inclusive"},
+         "found 15 6\n"},
+        {{"colour", "scene.bmp", "0,0,20,10", "0x000000FF", "0", "7", "0"}, "not found\n"},
+        {{"match", "0110", "0111"}, "match\n"},
+        {{"match", "0111", "0110"}, "no match\n"},
+        {{"match", "", ""}, "match\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 0) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(o.out, c.out) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(o.err, "") << c.args[0] << " " << c.args[1];
+    }
+}
+
+TEST_F(InspectTest, RefusesBadInputWithOneLineAndStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"find", "scene.bmp"},
+        {"find", "scene.bmp", "pair.bmp", "extra"},
+        {"find", "missing.bmp", "pair.bmp"},
+        {"find", "scene.bmp", "notes.bmp"},
+        {"find", "scene.bmp", "pair.bmp", "--tolerance"},
+        {"find", "scene.bmp", "pair.bmp", "--tolerance", "12abc"},
+        {"find", "scene.bmp", "pair.bmp", "--tolerance", "-1"},
+        {"find", "scene.bmp", "pair.bmp", "--tolerance", "99999999999999999999999"},
+        {"find", "scene.bmp", "pair.bmp", "--fuzzy", "101"},
+        {"find", "scene.bmp", "pair.bmp", "--colour", "1"},
+        {"hash", "scene.bmp", "--rect", "1,2,3"},
+        {"hash", "scene.bmp", "--rect", "1,2,3,4,5"},
+        {"hash", "scene.bmp", "--rect", "a,b,c,d"},
+        {"hash", "scene.bmp", "--rect", "1,,3,4"},
+        {"hash", "scene.bmp", "--rect", "0,0,2000000,0"},
+        {"hash", "scene.bmp", "--rect", "0,0,100000,100000"},
+        {"sceneid", "scene.bmp"},
+        {"fingerprint", "scene.bmp", "0,0,1,1", "red"},
+        {"fingerprint", "scene.bmp", "0,0,1,1", "0x01000000"},
+        {"fingerprint", "scene.bmp", "0,0,1,1", "0x"},
+        {"slices", "scene.bmp", "0,0,1,1", "0xFF", ""},
+        {"count", "scene.bmp", "0,0,1,1", "0xFF", "256"},
+        {"colour", "scene.bmp", "0,0,1,1", "0xFF", "0", "zero", "0"},
+        {"colour", "scene.bmp", "0,0,1,1", "0xFF", "0", "0", "0", "--inclusive", "more"},
+        {"match", "01", "012"},
+        {"match", "01"},
+    };
+    for (const auto& args : cases) {
+        const Outcome o = Run(args);
+        std::string shown;
+        for (const auto& a : args)
+            shown += a + " ";
+        EXPECT_EQ(o.status, 2) << shown;
+        EXPECT_EQ(o.out, "") << shown;
+        EXPECT_EQ(o.err.rfind("velmora-inspect: ", 0), 0u) << shown << "-> " << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << shown << "-> " << o.err;
+    }
+}
+
+} // namespace
