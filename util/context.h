@@ -90,6 +90,14 @@ struct Context {
     std::vector<Point> ContinueTargets;
     std::vector<Point> PairPoints;
     std::vector<Point> GridCells;
+    std::vector<Point> ClickPoints;
+    std::vector<Point> CellPair;
+    std::vector<Point> DropTargets;
+    std::vector<Point> DragSources;
+    std::vector<Point> SwapTiles;
+    int SwapDistance = 0;
+    Point SwapStep{0, 0};
+    Rect SwapBounds{}; // left, top, right, bottom
     std::vector<curcuit> CircuitTiles;
     int PuzzlePicture = -1;
     int PuzzlePieceCount = 28;
