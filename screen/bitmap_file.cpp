@@ -43,9 +43,13 @@ std::uint32_t Le(const unsigned char* p, int bytes) {
 // file is damaged, not a picture.
 bool BmpHoldsItsRows(const unsigned char* bytes, std::size_t size, long long width,
                      long long rows) {
-    if (size < 30 || bytes[0] != 'B' || bytes[1] != 'M')
+    if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
         return true; // not a BMP: nothing to check here
+    if (size < 18)
+        return false;
     const std::uint32_t headerSize = Le(bytes + 14, 4);
+    if (size < (headerSize == 12 ? 26u : 30u))
+        return false;
     const long long bitsPerPixel = headerSize == 12 ? Le(bytes + 24, 2) : Le(bytes + 28, 2);
     const long long dataOffset = std::max<long long>(Le(bytes + 10, 4), 14LL + headerSize);
     const long long rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
