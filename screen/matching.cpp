@@ -68,6 +68,26 @@ int ClampTolerance(int tolerance) {
     return std::min(tolerance, 255);
 }
 
+// The template pixel least like its top-left one: where the picture holds a
+// flat patch of the top-left colour, this pixel rules most positions out.
+Point Contrasting(const Image& tmpl) {
+    const std::uint8_t* first = tmpl.row(0);
+    Point best{0, 0};
+    int bestDistance = 0;
+    for (int y = 0; y < tmpl.height(); ++y) {
+        const std::uint8_t* p = tmpl.row(y);
+        for (int x = 0; x < tmpl.width(); ++x, p += 3) {
+            const int d = std::max(
+                {std::abs(p[0] - first[0]), std::abs(p[1] - first[1]), std::abs(p[2] - first[2])});
+            if (d > bestDistance) {
+                bestDistance = d;
+                best = {x, y};
+            }
+        }
+    }
+    return best;
+}
+
 std::optional<Point> SearchView(const PixelView& image, const Image& tmpl, int tolerance) {
     const int w = tmpl.width();
     const int h = tmpl.height();
@@ -76,11 +96,17 @@ std::optional<Point> SearchView(const PixelView& image, const Image& tmpl, int t
     tolerance = ClampTolerance(tolerance);
     const int lastLeft = image.width - w;
     const std::uint8_t* first = tmpl.row(0);
+    const Point other = Contrasting(tmpl);
+    const std::uint8_t* otherColour = tmpl.row(other.y) + static_cast<std::size_t>(other.x) * 3;
     for (int top = 0; top <= image.height - h; ++top) {
-        const std::uint8_t* row = image.row(top);
-        // Only positions whose top-left pixel already matches are worth the full test.
-        for (int left = FindNearPixel(row, 0, lastLeft + 1, first, tolerance); left <= lastLeft;
-             left = FindNearPixel(row, left + 1, lastLeft + 1, first, tolerance)) {
+        const std::uint8_t* rowA = image.row(top);
+        const std::uint8_t* rowB = image.row(top + other.y) + static_cast<std::size_t>(other.x) * 3;
+        // Only positions where both chosen pixels already match get the full test;
+        // the answer is the same first match the plain walk finds.
+        for (int left =
+                 FindNearPixelPair(rowA, rowB, 0, lastLeft + 1, first, otherColour, tolerance);
+             left <= lastLeft; left = FindNearPixelPair(rowA, rowB, left + 1, lastLeft + 1, first,
+                                                        otherColour, tolerance)) {
             if (MatchesAt(image, tmpl, left, top, tolerance))
                 return Point{left + w / 2, top + h / 2};
         }

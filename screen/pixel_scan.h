@@ -1,10 +1,12 @@
 #pragma once
-// The inner loop of the template search: finding the next pixel of a row
-// that lies within a tolerance of one colour. One build per processor family.
+// The inner loop of the template search: finding the next place in a row
+// where a template's two chosen pixels both lie within a tolerance of the
+// picture. One build per processor family.
 
 #include <cstdint>
 
-// The first x in [from, to) whose pixel row[3x..3x+2] is within tolerance
-// (0..255) of bgr[0..2] on every channel, or `to` when there is none.
-int FindNearPixel(const std::uint8_t* row, int from, int to, const std::uint8_t* bgr,
-                  int tolerance);
+// The first x in [from, to) where pixel x of rowA (bytes 3x..3x+2) is within
+// tolerance (0..255) of bgrA on every channel and pixel x of rowB is within
+// tolerance of bgrB; `to` when there is none. Reads pixels from..to-1 only.
+int FindNearPixelPair(const std::uint8_t* rowA, const std::uint8_t* rowB, int from, int to,
+                      const std::uint8_t* bgrA, const std::uint8_t* bgrB, int tolerance);

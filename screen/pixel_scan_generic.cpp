@@ -2,12 +2,18 @@
 
 #include <cstdlib>
 
-int FindNearPixel(const std::uint8_t* row, int from, int to, const std::uint8_t* bgr,
-                  int tolerance) {
-    const std::uint8_t* p = row + static_cast<long>(from) * 3;
-    for (int x = from; x < to; ++x, p += 3) {
-        if (std::abs(p[0] - bgr[0]) <= tolerance && std::abs(p[1] - bgr[1]) <= tolerance &&
-            std::abs(p[2] - bgr[2]) <= tolerance)
+namespace {
+inline bool Near(const std::uint8_t* p, const std::uint8_t* q, int tolerance) {
+    return std::abs(p[0] - q[0]) <= tolerance && std::abs(p[1] - q[1]) <= tolerance &&
+           std::abs(p[2] - q[2]) <= tolerance;
+}
+} // namespace
+
+int FindNearPixelPair(const std::uint8_t* rowA, const std::uint8_t* rowB, int from, int to,
+                      const std::uint8_t* bgrA, const std::uint8_t* bgrB, int tolerance) {
+    for (int x = from; x < to; ++x) {
+        const long offset = static_cast<long>(x) * 3;
+        if (Near(rowA + offset, bgrA, tolerance) && Near(rowB + offset, bgrB, tolerance))
             return x;
     }
     return to;

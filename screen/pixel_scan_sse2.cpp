@@ -6,7 +6,7 @@
 
 namespace {
 
-// 16 pixels are 48 bytes, three registers; the colour pattern repeats with them.
+// 16 pixels are 48 bytes, three registers; a colour's pattern repeats with them.
 struct Pattern {
     __m128i part[3];
 };
@@ -21,43 +21,49 @@ Pattern MakePattern(const std::uint8_t* bgr) {
     return p;
 }
 
-// One bit per byte: set where |a - b| <= tolerance.
-inline std::uint64_t NearBytes(__m128i a, __m128i b, __m128i tolerance) {
-    __m128i diff = _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
-    __m128i over = _mm_subs_epu8(diff, tolerance);
+// One bit per byte of 16: set where |a - b| <= tolerance.
+inline std::uint64_t NearBytes(const std::uint8_t* at, __m128i b, __m128i tolerance) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i diff = _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+    const __m128i over = _mm_subs_epu8(diff, tolerance);
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())));
+}
+
+// Bit 3k set when all three bytes of pixel k of the 16 at p are near.
+inline std::uint64_t NearPixels(const std::uint8_t* p, const Pattern& pattern, __m128i tolerance) {
+    const std::uint64_t bytes = NearBytes(p, pattern.part[0], tolerance) |
+                                NearBytes(p + 16, pattern.part[1], tolerance) << 16 |
+                                NearBytes(p + 32, pattern.part[2], tolerance) << 32;
+    return bytes & (bytes >> 1) & (bytes >> 2);
+}
+
+inline bool Near(const std::uint8_t* p, const std::uint8_t* q, int tolerance) {
+    return std::abs(p[0] - q[0]) <= tolerance && std::abs(p[1] - q[1]) <= tolerance &&
+           std::abs(p[2] - q[2]) <= tolerance;
 }
 
 } // namespace
 
-int FindNearPixel(const std::uint8_t* row, int from, int to, const std::uint8_t* bgr,
-                  int tolerance) {
-    // Bit 3k of the 48-bit byte mask stands for pixel k of the block.
+int FindNearPixelPair(const std::uint8_t* rowA, const std::uint8_t* rowB, int from, int to,
+                      const std::uint8_t* bgrA, const std::uint8_t* bgrB, int tolerance) {
     constexpr std::uint64_t kPixelStarts = 0x249249249249ULL;
     int x = from;
     if (to - x >= 16) {
-        const Pattern pattern = MakePattern(bgr);
+        const Pattern a = MakePattern(bgrA);
+        const Pattern b = MakePattern(bgrB);
         const __m128i limit = _mm_set1_epi8(static_cast<char>(tolerance));
         for (; x + 16 <= to; x += 16) {
-            const std::uint8_t* p = row + static_cast<long>(x) * 3;
-            std::uint64_t bytes =
-                NearBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pattern.part[0],
-                          limit) |
-                NearBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
-                          pattern.part[1], limit)
-                    << 16 |
-                NearBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)),
-                          pattern.part[2], limit)
-                    << 32;
-            std::uint64_t pixels = bytes & (bytes >> 1) & (bytes >> 2) & kPixelStarts;
-            if (pixels)
-                return x + __builtin_ctzll(pixels) / 3;
+            const long offset = static_cast<long>(x) * 3;
+            std::uint64_t hits = NearPixels(rowA + offset, a, limit) & kPixelStarts;
+            if (hits)
+                hits &= NearPixels(rowB + offset, b, limit);
+            if (hits)
+                return x + __builtin_ctzll(hits) / 3;
         }
     }
-    const std::uint8_t* p = row + static_cast<long>(x) * 3;
-    for (; x < to; ++x, p += 3) {
-        if (std::abs(p[0] - bgr[0]) <= tolerance && std::abs(p[1] - bgr[1]) <= tolerance &&
-            std::abs(p[2] - bgr[2]) <= tolerance)
+    for (; x < to; ++x) {
+        const long offset = static_cast<long>(x) * 3;
+        if (Near(rowA + offset, bgrA, tolerance) && Near(rowB + offset, bgrB, tolerance))
             return x;
     }
     return to;
