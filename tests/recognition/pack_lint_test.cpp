@@ -6,6 +6,7 @@
 #include "screen/matching.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/template_catalog.h"
+#include "util/log.h"
 
 namespace {
 
@@ -177,6 +178,27 @@ TEST_F(PackLint, EachComposedScreenShowsItsOwnAnchorFirst) {
         EXPECT_EQ(found, AnchorTemplateFor(c.phase, c.variant)) << "phase " << c.phase;
         EXPECT_EQ(at, (Point{origin.x + offset.x, origin.y + offset.y})) << "phase " << c.phase;
     }
+}
+
+TEST(Composer, MissingTemplateIsLoggedAndLeftOut) {
+    struct Lines {
+        static void Take(LogLevel, std::string_view, std::string_view text, void* user) {
+            static_cast<std::vector<std::string>*>(user)->emplace_back(text);
+        }
+    };
+    std::vector<std::string> lines;
+    logging::SetSink(&Lines::Take, &lines);
+    TemplatePack empty("/nonexistent-pack");
+    ScreenSpec spec;
+    spec.phase = 1;
+    spec.present = {12};
+    const Image screen = ComposeScreen(empty, spec);
+    logging::SetSink(nullptr, nullptr);
+    EXPECT_EQ(screen.width(), spec.windowWidth);
+    int missing = 0;
+    for (const std::string& line : lines)
+        missing += line.find("template 434 missing") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(missing, 1);
 }
 
 } // namespace
