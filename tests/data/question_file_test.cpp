@@ -129,6 +129,7 @@ TEST(LoadQuestions, ReadersNeverSeeAHalfList) {
     small.Write("questions.txt", smallText);
     large.Write("questions.txt", largeText);
 
+    LogCatcher quiet;
     Context ctx;
     std::atomic<bool> stop{false};
     std::atomic<int> torn{0};
@@ -153,11 +154,16 @@ TEST(LoadQuestions, ReadersNeverSeeAHalfList) {
 // Inputs that once broke the reader.
 TEST(QuestionText, RegressionsStillParse) {
     const std::filesystem::path folder = std::string(VELMORA_TEST_DATA) + "/regressions";
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no regression inputs";
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::vector<qna> list;
-        EXPECT_TRUE(ReadQuestionFile(entry.path().string(), list) || list.empty()) << entry.path();
+        bool any = ReadQuestionFile(entry.path().string(), list);
+        EXPECT_EQ(any, !list.empty()) << entry.path();
+        for (const qna& q : list) {
+            EXPECT_FALSE(q.question.empty() || q.answer.empty()) << entry.path();
+            EXPECT_EQ(q.answer.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
+            ParsePosition(q.answer, true);
+            NamesMatch(NamePart(q.question), "0,0,0,0,0,0", 3);
+        }
     }
 }
 

@@ -208,8 +208,6 @@ TEST(ProgramFolder, IsTheExecutablesFolderWithoutSeparator) {
 // Inputs that once broke the ini reader or writer.
 TEST(CConfig, RegressionsStillReadAndWrite) {
     const std::filesystem::path folder = std::string(VELMORA_TEST_DATA) + "/regressions";
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no regression inputs";
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         TempFolder work;
         std::filesystem::copy_file(entry.path(), work.File("Korvalen.ini"));
