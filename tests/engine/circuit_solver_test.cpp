@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/circuit_solver.h"
+#include "tests/engine/circuit_board.h"
+#include "tests/engine/circuit_reference.h"
+
+namespace {
+
+// A wire along the bottom row from tile 36, up the last column to tile 8.
+const std::vector<std::string> kSolvedBoard = {
+    "00000000c", //
+    "00000000a", //
+    "00000000a", //
+    "00000000a", //
+    "555555553",
+};
+
+std::vector<curcuit> Solve(const std::vector<curcuit>& board, int start, int end) {
+    std::vector<curcuit> solution;
+    CircuitSolver(end).SolveCircuit(board, start, start - 1, false, solution);
+    return solution;
+}
+
+TEST(CircuitSolver, BoardsWithoutSolutionLeaveItEmpty) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"start tile blank", {"00000000c", "00000000a", "00000000a", "00000000a", "055555553"}},
+        {"end tile a dead end", {"000000001", "00000000a", "00000000a", "00000000a", "555555553"}},
+        {"wire cut", {"00000000c", "00000000a", "000000000", "00000000a", "555555553"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Solve(Board(c.rows), 36, 8).empty()) << c.name;
+    }
+}
+
+TEST(CircuitSolver, SolvedBoardComesBackAsRead) {
+    const auto board = Board(kSolvedBoard);
+    const auto solution = Solve(board, 36, 8);
+    EXPECT_EQ(Masks(solution), Masks(board));
+}
+
+TEST(CircuitSolver, VisitedStraightsStayHorizontal) {
+    // The crossing at the start is tried four times; the vertical straight
+    // above it is visited by the first try, so the last solution met shows
+    // it horizontal though it is off the wire.
+    const auto board = Board({"00000000c", "00000000a", "00000000a", "a0000000a", "f55555553"});
+    const auto solution = Solve(board, 36, 8);
+    ASSERT_EQ(solution.size(), 45u);
+    EXPECT_EQ(MaskOfTile(solution[27]), 5);
+    ReferenceCircuitSearch reference(8, 1000000);
+    ASSERT_TRUE(reference.Run(board, 36, 35));
+    EXPECT_EQ(Masks(solution), Masks(reference.Solution()));
+}
+
+TEST(CircuitSolver, MarkFlagsTheWireAndCountsTheEnd) {
+    auto board = Board(kSolvedBoard);
+    EXPECT_EQ(MarkCircuitPath(board, 36, -1, true, 8), 13 + 1000);
+    int marked = 0;
+    for (const curcuit& c : board)
+        marked += c.onPath ? 1 : 0;
+    EXPECT_EQ(marked, 13);
+    auto cut = Board({"00000000c", "00000000a", "000000000", "00000000a", "555555553"});
+    EXPECT_EQ(MarkCircuitPath(cut, 36, -1, false, 8), 10);
+}
+
+// A family of random boards: piece weights (blank, dead end, straight,
+// corner, T, crossing), rows left blank from the top, and the two ends.
+struct BoardFamily {
+    const char* name;
+    std::vector<double> weights;
+    int blankRows;
+    int start;
+    int end;
+    int rounds;
+    int minSolved;
+};
+
+std::vector<curcuit> RandomBoard(std::mt19937& rng, const BoardFamily& family) {
+    static const int kShapes[] = {0, 1, 5, 3, 7, 15};
+    std::discrete_distribution<int> shape(family.weights.begin(), family.weights.end());
+    std::uniform_int_distribution<int> turns(0, 3);
+    std::vector<curcuit> board;
+    for (int i = 0; i < kCircuitTileCount; ++i) {
+        const bool blank = i / kCircuitColumns < family.blankRows;
+        curcuit c = TileOf(blank ? 0 : kShapes[shape(rng)], i);
+        for (int t = turns(rng); t > 0; --t)
+            c.Rotate();
+        board.push_back(c);
+    }
+    return board;
+}
+
+TEST(CircuitSolver, SameChoiceAsThePlainSearchOnRandomBoards) {
+    const std::vector<BoardFamily> families = {
+        {"mixed, bottom left to top right", {8, 8, 34, 34, 13, 3}, 0, 36, 8, 300, 10},
+        {"mixed, top left to bottom right", {8, 8, 34, 34, 13, 3}, 0, 0, 44, 300, 10},
+        {"two rows rich in crossings", {4, 4, 20, 20, 30, 22}, 3, 27, 44, 300, 30},
+    };
+    std::mt19937 rng(20261215);
+    for (const BoardFamily& family : families) {
+        int compared = 0;
+        int solved = 0;
+        for (int round = 0; round < family.rounds; ++round) {
+            const auto board = RandomBoard(rng, family);
+            ReferenceCircuitSearch reference(family.end, 200000);
+            if (!reference.Run(board, family.start, family.start - 1))
+                continue;
+            CircuitSolver bounded(family.end);
+            std::vector<curcuit> solution;
+            bounded.SolveCircuit(board, family.start, family.start - 1, false, solution);
+            ASSERT_FALSE(bounded.LimitReached()) << family.name << ": " << Masks(board);
+            ASSERT_EQ(Masks(solution), Masks(reference.Solution()))
+                << family.name << ": " << Masks(board);
+            ++compared;
+            solved += solution.empty() ? 0 : 1;
+        }
+        EXPECT_GT(compared, family.rounds / 2) << family.name;
+        EXPECT_GE(solved, family.minSolved) << family.name;
+    }
+}
+
+TEST(CircuitSolver, CrossingsEverywhereStillDecide) {
+    const auto board = Board({"fffffffff", "fffffffff", "fffffffff", "fffffffff", "fffffffff"});
+    CircuitSolver solver(8);
+    std::vector<curcuit> solution;
+    EXPECT_GT(solver.SolveCircuit(board, 36, 35, false, solution), 0);
+    EXPECT_FALSE(solver.LimitReached());
+    EXPECT_GE(MarkCircuitPath(solution, 36, -1, false, 8), 1000);
+}
+
+TEST(CircuitSolver, RefusesBoardsOfTheWrongSize) {
+    auto board = Board(kSolvedBoard);
+    board.pop_back();
+    std::vector<curcuit> solution;
+    EXPECT_EQ(CircuitSolver(8).SolveCircuit(board, 36, 35, false, solution), 0);
+    EXPECT_TRUE(solution.empty());
+}
+
+} // namespace
