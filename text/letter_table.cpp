@@ -93,15 +93,8 @@ char MatchLetterCode(const LetterCode& code, int fontId, const std::vector<int>&
     return '.';
 }
 
-std::vector<int> LoadLetterTable(const std::string& path, std::string* error) {
-    const FileRead file = ReadWholeFile(path);
-    if (file.status != FileRead::Status::Read) {
-        if (error)
-            *error = file.status == FileRead::Status::Missing ? "missing" : file.error;
-        return {};
-    }
+std::vector<int> ParseLetterTable(std::string_view text, std::string* error) {
     std::vector<int> values;
-    const std::string& text = file.bytes;
     std::size_t i = 0;
     int line = 1;
     bool lineStart = true;
@@ -134,6 +127,16 @@ std::vector<int> LoadLetterTable(const std::string& path, std::string* error) {
         i = static_cast<std::size_t>(next - text.data());
     }
     return values;
+}
+
+std::vector<int> LoadLetterTable(const std::string& path, std::string* error) {
+    const FileRead file = ReadWholeFile(path);
+    if (file.status != FileRead::Status::Read) {
+        if (error)
+            *error = file.status == FileRead::Status::Missing ? "missing" : file.error;
+        return {};
+    }
+    return ParseLetterTable(file.bytes, error);
 }
 
 const std::vector<int>& SharedLetterTable(const std::string& packFolder) {

@@ -3,6 +3,7 @@
 // data pack, and the tolerant lookup of a glyph's LetterCode in it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Row run lengths, each row closed by 0, the whole code closed by -1.
@@ -17,8 +18,10 @@ constexpr int kSectionEnd = 2000;
 char MatchLetterCode(const LetterCode& code, int fontId, const std::vector<int>& table);
 
 // Plain integers separated by spaces, commas or line ends; a line whose
-// first visible character is '#' is a comment. Empty on a missing file or
-// on any other text, with the reason in error.
+// first visible character is '#' is a comment. Empty on any other text, with
+// the reason in error.
+std::vector<int> ParseLetterTable(std::string_view text, std::string* error);
+// The same read from a file; empty when the file is missing or unreadable.
 std::vector<int> LoadLetterTable(const std::string& path, std::string* error);
 
 // The table of <packFolder>/letters.txt, read once per folder and kept for
