@@ -33,7 +33,7 @@ std::string BmpBytes(const Image& image, int bitsPerPixel, bool topDown) {
     Le(out, bitsPerPixel, 2);
     Le(out, 0, 4);
     Le(out, rowBytes * image.height(), 4);
-    Le(out, 0, 16);
+    out.append(16, '\0'); // resolution and palette counts
     for (int i = 0; i < image.height(); ++i) {
         const int y = topDown ? i : image.height() - 1 - i;
         std::string row;
