@@ -163,6 +163,8 @@ struct CircuitSolver::Search {
     std::uint64_t limit = 0;
     std::uint64_t nodes = 0;
     bool aborted = false;
+    // Off: any wire will do, whatever the plain search would have chosen.
+    bool followVisits = true;
 
     TileSet onPath = 0;
     std::array<Mask, kCircuitTileCount> pathOrientation{};
@@ -175,6 +177,8 @@ struct CircuitSolver::Search {
     // the tiles reached so far, and the blocked sets each state was expanded
     // with (a state expanded with fewer tiles blocked reaches at least as much).
     static constexpr int kMemoPerState = 4;
+    static constexpr int kWalkBudget = 4000;
+    TileSet straights = 0;
     TileSet reachBound = 0;
     TileSet reached = 0;
     std::array<std::array<std::array<TileSet, kMemoPerState>, 16>, kCircuitTileCount> memo{};
@@ -227,35 +231,80 @@ struct CircuitSolver::Search {
         return finish;
     }
 
-    void ReachWalk(int u, Mask s, TileSet blocked) {
-        if (reached == reachBound || !Tick())
-            return;
-        reached |= Bit(u);
-        const Mask out = kMoves.exits[read[static_cast<std::size_t>(u)]][s];
-        if (!out)
-            return;
+    // Remembers that state (u, s) was expanded with `blocked`; true when an
+    // expansion with no more tiles blocked happened before.
+    bool SeenWithLess(int u, Mask s, TileSet blocked) {
         auto& sets = memo[static_cast<std::size_t>(u)][s];
         auto& count = memoCount[static_cast<std::size_t>(u)][s];
         for (int i = 0; i < count; ++i)
             if ((sets[static_cast<std::size_t>(i)] & ~blocked) == 0)
-                return;
+                return true;
         if (count < kMemoPerState)
             sets[count++] = blocked;
+        return false;
+    }
+
+    bool AllStraightsReached() const { return (reached & straights) == reachBound; }
+
+    // A plain walk over simple paths, within a step budget.
+    void ReachWalk(int u, Mask s, TileSet blocked, int& budget) {
+        if (AllStraightsReached() || --budget < 0 || !Tick())
+            return;
+        reached |= Bit(u);
+        const Mask out = kMoves.exits[read[static_cast<std::size_t>(u)]][s];
+        if (!out || SeenWithLess(u, s, blocked))
+            return;
         const TileSet here = blocked | Bit(u);
         for (int d = 0; d < 4; ++d) {
             const int n = Neighbour(u, d);
             if ((out & kOutSide[d]) && n >= 0 && !(here & Bit(n)))
-                ReachWalk(n, kBackSide[d], here);
+                ReachWalk(n, kBackSide[d], here, budget);
         }
     }
 
-    // The tiles the plain search visits below `tile` entered on `side`.
+    // A walk aimed at one tile, dropping every branch the loose test says
+    // cannot get there.
+    bool Seek(int u, Mask s, TileSet blocked, int target) {
+        if (!Tick())
+            return false;
+        reached |= Bit(u);
+        if (u == target)
+            return true;
+        const Mask out = kMoves.exits[read[static_cast<std::size_t>(u)]][s];
+        if (!out || SeenWithLess(u, s, blocked))
+            return false;
+        const TileSet here = blocked | Bit(u);
+        for (int d = 0; d < 4; ++d) {
+            const int n = Neighbour(u, d);
+            if (!(out & kOutSide[d]) || n < 0 || (here & Bit(n)))
+                continue;
+            if (n == target) {
+                reached |= Bit(n);
+                return true;
+            }
+            if (!Tick() || !(LooseReach(n, kBackSide[d], here, nullptr) & Bit(target)))
+                continue;
+            if (Seek(n, kBackSide[d], here, target))
+                return true;
+        }
+        return false;
+    }
+
+    // The straights the plain search visits below `tile` entered on `side`
+    // (only straights keep a trace of a visit).
     TileSet Reach(int tile, Mask side, TileSet blocked) {
-        reachBound = LooseReach(tile, side, blocked, nullptr);
+        reachBound = LooseReach(tile, side, blocked, nullptr) & straights;
         reached = 0;
         memoCount = {};
-        ReachWalk(tile, side, blocked);
-        return reached;
+        int budget = kWalkBudget;
+        ReachWalk(tile, side, blocked, budget);
+        for (int x = 0; x < kCircuitTileCount && !aborted && !AllStraightsReached(); ++x) {
+            if ((reachBound & ~reached) & Bit(x)) {
+                memoCount = {};
+                Seek(tile, side, blocked, x);
+            }
+        }
+        return reached & straights;
     }
 
     void Keep(TileSet turnedStraights) {
@@ -325,6 +374,8 @@ struct CircuitSolver::Search {
         std::uint8_t reachKnown = 0;
         auto visitedBefore = [&](const Step& step) {
             TileSet v = visited;
+            if (!followVisits)
+                return v;
             for (int d = 0; d < 4; ++d) {
                 if (!(step.earlierDirections & (1 << d)))
                     continue;
@@ -393,15 +444,27 @@ int CircuitSolver::SolveCircuit(const std::vector<curcuit>& board, int tile, int
     for (std::size_t i = 0; i < board.size(); ++i) {
         search->read[i] = MaskOf(board[i]);
         search->straight[i] = search->read[i] == kHorizontal || search->read[i] == kVertical;
+        if (search->straight[i])
+            search->straights |= Bit(static_cast<int>(i));
     }
-    const bool found = search->Last(tile, previous, 0);
+    bool found = search->Last(tile, previous, 0);
     nodes_ = search->nodes;
     limitReached_ = search->aborted;
-    if (!found) {
-        if (search->aborted)
-            kLog.warning("circuit search gave up after " + std::to_string(nodes_) + " steps");
-        return 0;
+    if (!found && search->aborted) {
+        // Too much work to match the plain search's choice: settle for the
+        // wire found first from the far end.
+        search->aborted = false;
+        search->nodes = 0;
+        search->limit = nodeLimit_ / 4;
+        search->onPath = 0;
+        search->followVisits = false;
+        found = search->Last(tile, previous, 0);
+        nodes_ += search->nodes;
+        kLog.warning(found ? "circuit search took too long; playing the first wire found"
+                           : "circuit search gave up after " + std::to_string(nodes_) + " steps");
     }
+    if (!found)
+        return 0;
     solution = board;
     for (std::size_t i = 0; i < solution.size(); ++i) {
         ApplyMask(solution[i], search->solution[i]);

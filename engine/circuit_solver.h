@@ -33,12 +33,13 @@ int MarkCircuitPath(std::vector<curcuit>& board, int tile, int previous, bool ma
 // horizontal), explores neighbours right, below, left, above, and keeps the
 // last solution it meets, with the board as it stood then. This search gets
 // there from the far end, skips orientations already known to lead nowhere
-// and paths that cannot reach the end, and stops after a bounded amount of
-// work, so a board full of crossings cannot freeze the program.
+// and paths that cannot reach the end, and bounds its work, so that no board
+// can freeze the program.
 class CircuitSolver {
   public:
-    // About 50 ms of work on a slow machine.
-    static constexpr std::uint64_t kDefaultNodeLimit = 400000;
+    // Some 15 ms of work on a slow machine; a search that runs out settles
+    // for the first wire it can find with a quarter of that again.
+    static constexpr std::uint64_t kDefaultNodeLimit = 200000;
 
     explicit CircuitSolver(int endTile, std::uint64_t nodeLimit = kDefaultNodeLimit)
         : endTile_(endTile), nodeLimit_(nodeLimit) {}
@@ -50,7 +51,8 @@ class CircuitSolver {
     int SolveCircuit(const std::vector<curcuit>& board, int tile, int previous, bool mark,
                      std::vector<curcuit>& solution);
 
-    // Work done by the last search, and whether it hit the limit.
+    // Work done by the last search, and whether it hit the limit (and so
+    // chose the first wire found rather than the plain search's choice).
     std::uint64_t NodesVisited() const { return nodes_; }
     bool LimitReached() const { return limitReached_; }
 

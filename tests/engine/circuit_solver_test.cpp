@@ -133,6 +133,15 @@ TEST(CircuitSolver, CrossingsEverywhereStillDecide) {
     EXPECT_GE(MarkCircuitPath(solution, 36, -1, false, 8), 1000);
 }
 
+TEST(CircuitSolver, OutOfWorkSettlesForAnyWire) {
+    const auto board = Board({"fafafafaf", "afafafafa", "fafafafaf", "afafafafa", "fafafafaf"});
+    CircuitSolver solver(8, 400);
+    std::vector<curcuit> solution;
+    EXPECT_GT(solver.SolveCircuit(board, 36, 35, false, solution), 0);
+    EXPECT_TRUE(solver.LimitReached());
+    EXPECT_GE(MarkCircuitPath(solution, 36, -1, false, 8), 1000);
+}
+
 TEST(CircuitSolver, RefusesBoardsOfTheWrongSize) {
     auto board = Board(kSolvedBoard);
     board.pop_back();
