@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -75,14 +76,21 @@ std::optional<std::string> ReplaceFileContents(const std::string& path, const st
     std::size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = folder + "." + name + ".XXXXXX";
-    std::vector<char> tempName(pattern.begin(), pattern.end());
-    tempName.push_back('\0');
-
-    FdCloser temp{::mkstemp(tempName.data())};
+    // O_EXCL with the usual mode lets the umask apply to a new file without
+    // touching the process-wide mask.
+    FdCloser temp;
+    std::string tempPath;
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
+        auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        tempPath = folder + "." + name + "." + std::to_string(::getpid()) + "-" +
+                   std::to_string(counter.fetch_add(1)) + "-" + std::to_string(stamp % 1000000);
+        temp.fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temp.fd < 0 && errno != EEXIST)
+            break;
+    }
     if (temp.fd < 0)
         return "cannot create a temporary file beside " + target + ": " + ErrnoText(errno);
-    std::string tempPath(tempName.data());
 
     auto fail = [&](const std::string& what) -> std::optional<std::string> {
         std::string reason = what + ": " + ErrnoText(errno);
@@ -90,18 +98,9 @@ std::optional<std::string> ReplaceFileContents(const std::string& path, const st
         return reason;
     };
 
-    // mkstemp makes the file private; give it the old file's mode, or the
-    // usual mode of a new file.
+    // An existing file keeps its permissions.
     struct stat oldInfo {};
-    mode_t mode;
-    if (::stat(target.c_str(), &oldInfo) == 0) {
-        mode = oldInfo.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(temp.fd, mode) != 0)
+    if (::stat(target.c_str(), &oldInfo) == 0 && ::fchmod(temp.fd, oldInfo.st_mode & 07777) != 0)
         return fail("cannot set the permissions of " + tempPath);
 
     const char* data = bytes.data();

@@ -99,6 +99,16 @@ TEST(CConfig, UnreadableFileIsNotOverwritten) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("Korvalen.ini")));
 }
 
+TEST(CConfig, WriteKeepsTheFilesPermissions) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    folder.Write("Korvalen.ini", "[A]\nk=1\n");
+    fs::permissions(folder.File("Korvalen.ini"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(CConfig(folder.File("Korvalen.ini")).WriteString("A", "k", "2"));
+    EXPECT_EQ(fs::status(folder.File("Korvalen.ini")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(CConfig, WriteFollowsALinkToTheRealFile) {
     TempFolder folder;
     folder.Write("real.ini", "[A]\nk=1\n");
