@@ -12,6 +12,7 @@
 #include "text/round_readers.h"
 #include "tools/inspect/arguments.h"
 #include "tools/inspect/commands.h"
+#include "tools/inspect/decision_lines.h"
 #include "util/executable.h"
 
 namespace {
@@ -66,6 +67,7 @@ int RunScan(CommandArgs args) {
     desk.AddWindow(window, *picture);
 
     Context ctx;
+    ctx.Templates.SetFolder(DefaultPackFolder());
     ctx.TickCount = [&desk] { return desk.TickMs(); };
     ctx.AutoPlayOn = split->flags.count("--autoplay") > 0;
     GameScreen game(ctx, desk, desk, desk, desk);
@@ -95,5 +97,6 @@ int RunScan(CommandArgs args) {
         std::printf("tokens %d\n", ReadRoundTokens(ctx, origin));
         std::printf("score %d\n", ReadRoundScore(ctx, origin));
     }
+    PrintDecisionLines(ctx, signature);
     return kAnswered;
 }
