@@ -12,6 +12,7 @@
 #include "platform/desktop.h"
 #include "platform/input.h"
 #include "platform/screen_access.h"
+#include "recognition/scan_slots.h"
 #include "screen/mouse_input.h"
 #include "util/context.h"
 
@@ -85,6 +86,25 @@ class GameScreen {
     bool AnchorTest(int ax, int ay);
     // The search rectangle of the current SearchSector in a W x H window.
     Rect SectorRect(int width, int height) const;
+
+    // --- element probes and the screen scan (recognition/): each probe
+    // answers 'X' (found) or '.' and leaves MatchTolerance at 0.
+    char ProbeMarker();
+    char ProbeTile();
+    char ProbeConfirmButton();
+    char ProbeMainButton();
+    char ProbeOkButton();
+    char ProbeBlueStrip();
+    char ProbeDialogOk();
+    char ProbeContinueButton();
+    char ProbeFrameEdgeFrom23();
+    char ProbeMiniGameMark();
+    char ProbeMenuButton();
+    char ProbeLetterO();
+    // One scan: locate, probe, read; the 39-character signature.
+    std::string ScanScreen();
+    // The phase readers the scan hands over to; an empty slot does nothing.
+    ScanSlots slots;
 
     Mouse& mouse() { return mouse_; }
     Context& context() { return ctx_; }

@@ -82,6 +82,8 @@ struct Context {
     bool CursorZoomActive = false;
     std::string CurrentScene = "unknown";
     bool SceneResolved = false;
+    // The last scan's answer, repeated while the user holds the primary button.
+    std::string StoredSignature = BlankSignature;
     bool MenuLatch = false;
     int MenuIdleCount = 0;
 

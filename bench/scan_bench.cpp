@@ -1,0 +1,132 @@
+// One full screen scan: of a located hidden-object scene, and of a window
+// whose game is not located yet (one search sector per scan). Templates are
+// loaded before the timing starts; the capture is a plain copy of a stored
+// picture, so the figures are the recognition's own.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/fake/fake_desktop.h"
+#include "recognition/scene_identification.h"
+#include "screen/bitmap_ops.h"
+#include "screen/game_screen.h"
+#include "tools/compose/screen_composer.h"
+#include "tools/packgen/practice_scenes.h"
+#include "util/executable.h"
+
+namespace {
+
+constexpr double kLocatedGoalUs = 1000.0;
+constexpr double kUnlocatedGoalUs = 5000.0;
+
+// A screen that shows one stored picture at (0, 0), copied out by rows.
+class PictureScreen : public platform::Screen {
+  public:
+    explicit PictureScreen(Image picture) : picture_(std::move(picture)) {}
+    Image Capture(const Rect& r) override { return CropBitmap(picture_, r); }
+    void DrawFrameOnWindow(WindowId, const Rect&, Colour) override {}
+
+  private:
+    Image picture_;
+};
+
+struct Bench {
+    explicit Bench(const ScreenSpec& spec) {
+        ctx.Templates.SetFolder(DefaultPackFolder());
+        picture = ComposeScreen(ctx.Templates, spec);
+        screen = std::make_unique<PictureScreen>(picture);
+        platform::WindowInfo info;
+        info.className = "velmora-practice";
+        info.title = "Practice";
+        info.width = picture.width() - 1;
+        info.height = picture.height() - 1;
+        info.visible = true;
+        desk.AddWindow(info, picture);
+        ctx.TickCount = [this] { return desk.TickMs(); };
+        game = std::make_unique<GameScreen>(ctx, desk, *screen, desk, desk);
+        game->questionsLoaded = true;
+        ConnectSceneIdentification(*game, ExecutableDirectory() + "mps.txt");
+        // Every template a scan may search, read once before the timing.
+        for (int number = 100; number <= 1100; ++number)
+            ctx.Templates.Get(number);
+    }
+
+    platform::FakeDesktop desk{1600, 1000};
+    Context ctx;
+    Image picture;
+    std::unique_ptr<PictureScreen> screen;
+    std::unique_ptr<GameScreen> game;
+};
+
+ScreenSpec SceneSpec() {
+    ScreenSpec spec;
+    spec.phase = 6;
+    spec.variant = 1;
+    spec.sceneIndex = 0;
+    spec.present = {35, 19};
+    for (const skin::SceneItem& item : skin::PracticeScenes()[0].items)
+        spec.itemNames.push_back(item.name);
+    return spec;
+}
+
+void BM_ScanLocatedScene(benchmark::State& state) {
+    Bench bench(SceneSpec());
+    for (int tick = 0; tick < 6 && !bench.ctx.GameLocated; ++tick)
+        bench.game->ScanScreen();
+    if (!bench.ctx.GameLocated || bench.ctx.GamePhase != 6) {
+        state.SkipWithError("the scene was not located");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.game->ScanScreen());
+    state.counters["goal_us"] = kLocatedGoalUs;
+}
+BENCHMARK(BM_ScanLocatedScene)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanUnlocatedSectors(benchmark::State& state) {
+    ScreenSpec page;
+    page.phase = 0;
+    Bench bench(page);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.game->ScanScreen());
+    if (bench.ctx.GameLocated)
+        state.SkipWithError("a game was found on the empty page");
+    state.counters["goal_us"] = kUnlocatedGoalUs;
+}
+BENCHMARK(BM_ScanUnlocatedSectors)->Unit(benchmark::kMicrosecond);
+
+// The console table, then one line per benchmark against its goal.
+class GoalReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.error_message.empty() && run.run_type == Run::RT_Iteration)
+                results_.emplace_back(
+                    run.benchmark_name(), run.GetAdjustedRealTime(),
+                    run.counters.count("goal_us") ? run.counters.at("goal_us").value : 0.0);
+    }
+    void PrintGoals() const {
+        for (const auto& [name, us, goal] : results_)
+            std::printf("%s: %.1f us per scan, goal under %.0f us, ratio %.3f\n", name.c_str(), us,
+                        goal, goal > 0 ? us / goal : 0.0);
+    }
+
+  private:
+    std::vector<std::tuple<std::string, double, double>> results_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintGoals();
+    benchmark::Shutdown();
+    return 0;
+}

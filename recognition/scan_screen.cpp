@@ -1,0 +1,160 @@
+// One screen scan: locate the game, run the probes of the screen's phase into
+// a fresh signature, hand the phase's own work to its readers, and take the
+// snapshots the status panel shows. The scan never clicks.
+
+#include "recognition/scene_phase.h"
+#include "screen/game_screen.h"
+
+namespace {
+
+// Snapshots of these positions are taken afresh whenever they are present;
+// the others keep their first capture for the whole run.
+constexpr int kRefreshedSnapshots[] = {15, 17, 21, 24};
+
+constexpr int kTileBoardDoneTemplate = 432;
+constexpr int kTileBoardDoneTolerance = 5;
+constexpr int kMiniGameClassifyTolerance = 25;
+
+void Run(const std::function<void()>& slot) {
+    if (slot) {
+        slot();
+    }
+}
+
+} // namespace
+
+std::string GameScreen::ScanScreen() {
+    if (!questionsLoaded) {
+        return BlankSignature;
+    }
+    if (!LocateGameArea()) {
+        return BlankSignature;
+    }
+    if (ctx_.GamePhase != 6) {
+        ctx_.SceneClickCount = 0;
+        ctx_.SceneClickHistory.clear();
+    }
+    // The user is clicking: report what was seen before and probe nothing.
+    if (IsPrimaryButtonDown()) {
+        return ctx_.StoredSignature;
+    }
+    std::string& sig = ctx_.StoredSignature;
+    sig = BlankSignature;
+    for (const int i : kRefreshedSnapshots) {
+        ctx_.ProbeSnapshots[i] = Image();
+    }
+    if (input_.IsControlHeld()) {
+        ctx_.CursorZoomActive = true;
+        CaptureCursorArea();
+    } else {
+        ctx_.CursorZoomActive = false;
+        ctx_.CursorSnapshot = Image();
+    }
+
+    const int x = originX;
+    const int y = originY;
+    const Rect menuInMiniGame{x + 642, y - 570, x + 723, y - 551};
+    int& phase = ctx_.GamePhase;
+
+    if (phase == 1) {
+        ProbeRects[12] = ProbeRects[13];
+        sig[12] = ProbeMarker();
+    }
+    if (phase == 23) {
+        sig[24] = ProbeDialogOk();
+    }
+    if (phase == 20) {
+        sig[15] = ProbeConfirmButton();
+        ProbeRects[23] = {x - 581, y + 298, x - 146, y + 460};
+        sig[27] = ProbeFrameEdgeFrom23();
+        ProbeRects[22] = {x - 435, y + 255, x, y + 417};
+        sig[22] = ProbeBlueStrip();
+    }
+    if (phase == 16) {
+        ProbeRects[17] = {x - 92, y + 21, x + 82, y + 253};
+        sig[17] = ProbeMainButton();
+        sig[15] = ProbeConfirmButton();
+        sig[27] = ProbeFrameEdgeFrom23();
+    }
+    if (phase == 17) {
+        sig[28] = ProbeMiniGameMark();
+        if (sig[28] == 'X') {
+            phase = 18;
+        } else {
+            ctx_.MatchTolerance = kMiniGameClassifyTolerance;
+            Run(slots.ClassifyMiniGame);
+            ctx_.MatchTolerance = 0;
+        }
+    }
+    Run(slots.ReadColumnGame);
+    Run(slots.ReadDragGame);
+    Run(slots.ReadSwapGame);
+    if (phase == 19 || phase == 18) {
+        ProbeRects[29] = menuInMiniGame;
+        sig[29] = ProbeMenuButton();
+    }
+    Run(slots.ReadCircuitGame);
+    Run(slots.ReadMatchPieces);
+    if (phase == 14) {
+        ProbeRects[29] = menuInMiniGame;
+        sig[29] = ProbeMenuButton();
+        Run(slots.ReadGridGame);
+    }
+    if (phase == 2) {
+        ctx_.MatchTolerance = kTileBoardDoneTolerance;
+        const bool boardDone = FindTemplateInRegion(gameWindow, kTileBoardDoneTemplate,
+                                                    {x + 415, y + 12, x + 468, y + 57})
+                                   .has_value();
+        ctx_.MatchTolerance = 0;
+        if (boardDone) {
+            sig[14] = ProbeTile();
+        } else {
+            const Rect board{x + 273, y + 48, x + 449, y + 472};
+            ctx_.TileTargets.clear();
+            Run(slots.CollectTiles);
+            CaptureFocus(board.x1, board.y1, board.x2, board.y2);
+        }
+    } else {
+        ctx_.TileTargets.clear();
+    }
+    if (phase == 4) {
+        sig[25] = ProbeContinueButton();
+    }
+    if (phase == 5) {
+        ProbeRects[17] = {x - 52, y - 76, x + 88, y - 39};
+        sig[17] = ProbeMainButton();
+        if (sig[17] != 'X') {
+            ctx_.ContinueTargets.clear();
+            Run(slots.CollectContinueButtons);
+            CaptureFocus(x - 302, y - 408, x + 339, y + 32);
+        }
+    } else {
+        ctx_.ContinueTargets.clear();
+    }
+    if (phase == 6) {
+        if (!ScanHiddenObjectScene(*this, sig)) {
+            // An unidentified scene is reported as nothing seen, now and while
+            // the user's button is held.
+            sig = BlankSignature;
+            return BlankSignature;
+        }
+    } else {
+        ctx_.ObjectNames.clear();
+        ctx_.CurrentScene = "unknown";
+        ctx_.StuckInScene = false;
+    }
+    if (phase == 7) {
+        sig[27] = ProbeFrameEdgeFrom23();
+    }
+    if (phase == 8) {
+        sig[22] = ProbeBlueStrip();
+    }
+    if (phase == 10) {
+        ProbeRects[29] = menuInMiniGame;
+        sig[29] = ProbeMenuButton();
+        Run(slots.ReadPuzzlePieces);
+    }
+
+    SnapshotPresentProbes(sig);
+    return sig;
+}

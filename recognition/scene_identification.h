@@ -1,0 +1,33 @@
+#pragma once
+// Which hidden-object scene is shown: a hash of a small fixed part of the
+// picture, translated into the scene's name through the scene list mps.txt.
+
+#include <optional>
+#include <string>
+
+class GameScreen;
+
+// The scene list file: one scene per line, its name, a colon, then free text
+// holding the scene ids that belong to it. Read afresh on every lookup, so a
+// newly downloaded list takes effect at once.
+class SceneList {
+  public:
+    explicit SceneList(std::string path) : path_(std::move(path)) {}
+
+    // The name before the first colon of the first line that holds id and a
+    // colon; nothing when no line does or the file cannot be read.
+    std::optional<std::string> Lookup(const std::string& id);
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    // A missing list is reported once, not on every tick.
+    bool missingReported_ = false;
+};
+
+// The id the scene is known by, or "unknown"; updates CurrentScene and
+// SceneResolved. A resolved scene is not looked up again.
+std::string IdentifyScene(GameScreen& game, SceneList& list);
+
+// Fills the scan's IdentifyScene slot with a lookup in the list at path.
+void ConnectSceneIdentification(GameScreen& game, std::string sceneListPath);

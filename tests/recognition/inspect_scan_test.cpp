@@ -1,0 +1,115 @@
+// velmora-inspect scan on composed captures written to a file.
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "screen/bitmap_file.h"
+#include "tests/recognition/scan_fixture.h"
+#include "tests/util/test_support.h"
+
+namespace {
+
+// The scan's own lines come first; the tests check those and ignore what
+// other answers print after them.
+using ::testing::StartsWith;
+
+struct InspectRun {
+    int status = -1;
+    std::string out;
+};
+
+InspectRun Inspect(const std::string& arguments) {
+    const std::string command =
+        "'" + ExecutableDirectory() + "velmora-inspect' scan " + arguments + " 2>/dev/null";
+    InspectRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+std::string OriginLine(Point o) {
+    return "origin " + std::to_string(o.x) + " " + std::to_string(o.y);
+}
+
+class InspectScanTest : public ScanTest {
+  protected:
+    std::string Save(const ScreenSpec& spec) {
+        const std::string path = temp.File("capture.bmp");
+        EXPECT_TRUE(SaveBitmapFile(ComposeScreen(ctx.Templates, spec), path));
+        return path;
+    }
+    TempFolder temp;
+};
+
+TEST_F(InspectScanTest, SceneAnswersItsNameAndItems) {
+    ScreenSpec spec = Composed(6, {35});
+    spec.origin = Plus(DefaultOrigin(6), {-40, -20});
+    const std::string path = Save(spec);
+
+    // The same capture through the program's own scan, for the names.
+    ShowPicture(ComposeScreen(ctx.Templates, spec));
+    ScanUntilLocated();
+    std::string names;
+    for (const std::string& n : ctx.ObjectNames)
+        names += (names.empty() ? "" : ";") + n;
+    ASSERT_FALSE(names.empty());
+
+    for (const char* flag : {"", " --autoplay"}) {
+        SCOPED_TRACE(flag);
+        const InspectRun run = Inspect(path + flag);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_THAT(run.out, StartsWith(Lines({"phase 6", "variant 1", OriginLine(spec.origin),
+                                               "signature " + Signature({35}),
+                                               "scene " + skin::PracticeScenes()[0].name,
+                                               "names " + names})));
+    }
+}
+
+TEST_F(InspectScanTest, EndOfRoundAddsTokensAndScore) {
+    ScreenSpec spec = Composed(16, {17, 15, 27});
+    spec.tokens = "7";
+    spec.score = "1250";
+    const InspectRun run = Inspect(Save(spec));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, StartsWith(Lines({"phase 16", "variant 0", OriginLine(DefaultOrigin(16)),
+                                           "signature " + Signature({15, 17, 27}), "scene unknown",
+                                           "names", "tokens 7", "score 1250"})));
+}
+
+TEST_F(InspectScanTest, WithoutGameOrQuestionsTheAnswerIsBlank) {
+    const std::string noGame = Lines({"phase 0", "variant 0", "origin 0 0",
+                                      "signature " + BlankSignature, "scene unknown", "names"});
+    EXPECT_THAT(Inspect(Save(Composed(0))).out, StartsWith(noGame));
+    // An empty data folder: no question file, so nothing is recognised.
+    EXPECT_THAT(Inspect(Save(Composed(4, {25})) + " --data " + temp.Folder()).out,
+                StartsWith(noGame));
+}
+
+TEST_F(InspectScanTest, BadInputExitsWithUsageError) {
+    temp.Write("garbage.bmp", "BM not a picture");
+    for (const std::string& arguments :
+         {temp.File("missing.bmp"), temp.File("garbage.bmp"), std::string(""),
+          Save(Composed(4)) + " --data", Save(Composed(4)) + " --speed 3"}) {
+        SCOPED_TRACE(arguments);
+        const InspectRun run = Inspect(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+} // namespace

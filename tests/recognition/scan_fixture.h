@@ -1,0 +1,93 @@
+#pragma once
+// A browser on the fake desktop that shows one composed practice screen, and
+// the program's game screen looking at it with the generated pack.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_desktop.h"
+#include "recognition/scene_identification.h"
+#include "screen/game_screen.h"
+#include "tools/compose/screen_composer.h"
+#include "tools/packgen/practice_scenes.h"
+#include "util/executable.h"
+
+inline ScreenSpec Composed(int phase, std::vector<int> present = {}, int variant = 0) {
+    ScreenSpec spec;
+    spec.phase = phase;
+    spec.variant = variant;
+    spec.present = std::move(present);
+    if (phase == 6) {
+        spec.sceneIndex = 0;
+        for (const skin::SceneItem& item : skin::PracticeScenes()[0].items)
+            spec.itemNames.push_back(item.name);
+        if (variant == 0)
+            spec.variant = 1;
+    }
+    return spec;
+}
+
+// The signature with 'X' at the given positions.
+inline std::string Signature(std::initializer_list<int> found) {
+    std::string s = BlankSignature;
+    for (int i : found)
+        s[static_cast<std::size_t>(i)] = 'X';
+    return s;
+}
+
+inline Point Plus(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+class ScanTest : public ::testing::Test {
+  protected:
+    ScanTest() {
+        ctx.Templates.SetFolder(DefaultPackFolder());
+        ctx.TickCount = [this] { return desk.TickMs(); };
+        game.questionsLoaded = true;
+        ConnectSceneIdentification(game, ExecutableDirectory() + "mps.txt");
+    }
+
+    // Shows the composed screen as the only browser window, in place of the last.
+    Image Show(const ScreenSpec& spec) {
+        Image picture = ComposeScreen(ctx.Templates, spec);
+        ShowPicture(picture);
+        return picture;
+    }
+
+    void ShowPicture(const Image& picture) {
+        if (window != kNoWindow)
+            desk.RemoveWindow(window);
+        platform::WindowInfo info;
+        info.className = "velmora-practice";
+        info.title = "Practice";
+        // The capture takes the outer rectangle's right and bottom edges too.
+        info.width = picture.width() - 1;
+        info.height = picture.height() - 1;
+        info.visible = true;
+        window = desk.AddWindow(info, picture);
+    }
+
+    // Scans as the monitor's ticks would until the game is located, at most
+    // once per search sector.
+    std::string ScanUntilLocated() {
+        std::string signature = BlankSignature;
+        for (int tick = 0; tick < 6; ++tick) {
+            desk.AdvanceMs(500);
+            signature = game.ScanScreen();
+            if (ctx.GameLocated)
+                break;
+        }
+        return signature;
+    }
+
+    Point Origin() const { return {game.originX, game.originY}; }
+
+    platform::FakeDesktop desk{1600, 1000};
+    Context ctx;
+    GameScreen game{ctx, desk, desk, desk, desk};
+    WindowId window = kNoWindow;
+};
