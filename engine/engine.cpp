@@ -43,7 +43,8 @@ Engine::~Engine() {
 }
 
 void Engine::WaitForPlan() {
-    if (planThread_.joinable())
+    // A slot that resets targets from its own thread must not join itself.
+    if (planThread_.joinable() && planThread_.get_id() != std::this_thread::get_id())
         planThread_.join();
 }
 
@@ -283,9 +284,9 @@ void Engine::StartPlan() {
         return;
     c.PlanRunning.store(true, std::memory_order_release);
     try {
-        planThread_ = spawner_([this, snapshot] {
+        planThread_ = spawner_([this, snapshot, slot = planSlot_] {
             try {
-                planSlot_(*this, *snapshot);
+                slot(*this, *snapshot);
             } catch (const std::exception& e) {
                 kLog.error(std::string("the plan stopped: ") + e.what());
             }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds everything and runs every test: the plain build, then the unit tests
-# again under the address and undefined-behaviour sanitizers.
+# again under the address and undefined-behaviour sanitizers, and the engine's
+# plan hand-over under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
@@ -15,3 +16,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=address,und
   -DVELMORA_BENCH=OFF
 cmake --build build-asan -j"$JOBS"
 (cd build-asan && ctest --output-on-failure -j"$JOBS" -L unit)
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=thread \
+  -DVELMORA_BENCH=OFF
+cmake --build build-tsan -j"$JOBS" --target engine_concurrency_tests engine_decide_tests
+build-tsan/bin/engine_concurrency_tests
+build-tsan/bin/engine_decide_tests
