@@ -56,9 +56,14 @@ export DISPLAY="$display"
 if [ "$wm" -eq 1 ]; then
   openbox --sm-disable >/dev/null 2>&1 &
   wm_pid=$!
-  # openbox announces itself on the root window once it manages the screen.
-  for _ in $(seq 1 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then break; fi
+  # openbox announces itself on the root window, and lists the (no) clients
+  # once it manages the screen.
+  for _ in $(seq 1 200); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+       xprop -root _NET_CLIENT_LIST_STACKING _NET_ACTIVE_WINDOW 2>/dev/null |
+         grep -vq "not found"; then
+      break
+    fi
     sleep 0.05
   done
 fi

@@ -80,6 +80,7 @@ class GameScreenTest : public ::testing::Test {
         return desk.AddWindow(Browser(), pixels);
     }
 
+    LogCatcher quiet; // missing-template lines of the sparse test packs
     TempFolder temp;
     platform::FakeDesktop desk{1600, 1200};
     Context ctx;
