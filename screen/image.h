@@ -9,7 +9,7 @@
 #include "util/geometry.h"
 
 class Image {
-public:
+  public:
     Image() = default;
     // A new picture, every pixel black.
     Image(int width, int height);
@@ -35,7 +35,7 @@ public:
 
     friend bool operator==(const Image&, const Image&) = default;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

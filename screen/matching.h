@@ -9,19 +9,26 @@
 
 #include "screen/image.h"
 
-// First match in row-major order, centre (left + w/2, top + h/2).
+// First match in row-major order, centre (left + w/2, top + h/2). An empty
+// template, or one larger than the picture, is not found; a negative
+// tolerance matches nothing and one above 255 everything.
 std::optional<Point> FindTemplate(const Image& image, const Image& tmpl, int tolerance);
-// The same with a budget of failing pixels: percent of w*h, rounded as the game does.
+// The same with a budget of failing pixels: percent/100 * w*h in double,
+// narrowed to float, truncated toward zero.
 std::optional<Point> FindTemplateFuzzy(const Image& image, const Image& tmpl, int tolerance,
                                        int percent);
-// Crop then FindTemplate, the centre moved back by (x1, y1).
+// Crop then FindTemplate, the centre moved back by (x1, y1). A rectangle
+// inside the picture is searched in place, without a copy.
 std::optional<Point> FindTemplateInRect(const Image& image, const Image& tmpl, const Rect& rect,
                                         int tolerance);
 std::optional<Point> FindTemplateFuzzyInRect(const Image& image, const Image& tmpl,
                                              const Rect& rect, int tolerance, int percent);
-// mode 1: first match (direction 0 top-down, 1 bottom-up); mode 0: smallest
-// (direction 0) or largest (direction 1) x. Leaves point untouched when the
-// clamped rectangle starts at the picture's edge.
+// Searches x1 <= x < x2, y1 <= y < y2 (x2, y2 one further with inclusive),
+// limited to the picture; negative x1, y1 start at its edge. mode 1: first
+// match (direction 0 top-down, 1 bottom-up); mode 0: smallest (direction 0)
+// or largest (direction 1) x, the topmost among equals. Leaves point
+// untouched when the limited rectangle starts at the picture's right or
+// bottom edge; otherwise point is the match or (-1, -1).
 bool FindColour(const Image& image, Colour colour, const Rect& rect, int mode, int direction,
                 bool inclusive, int tolerance, Point& point);
 int CountColourInBitmap(const Image& image, Colour colour, int tolerance);
