@@ -31,3 +31,7 @@ int RunMatch(CommandArgs args);
 
 // The program's screen scan on a stored capture (scan_command.cpp).
 int RunScan(CommandArgs args);
+
+// The game window on the current X display (window_commands.cpp).
+int RunWindows(CommandArgs args);
+int RunCapture(CommandArgs args);

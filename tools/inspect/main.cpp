@@ -21,6 +21,8 @@ const InspectCommand kCommands[] = {
     {"colour", "IMAGE RECT COLOUR TOLERANCE MODE DIRECTION [--inclusive]", RunColour},
     {"match", "CAPTURED STORED", RunMatch},
     {"scan", "IMAGE [--data DIR] [--autoplay]", RunScan},
+    {"windows", "", RunWindows},
+    {"capture", "FILE", RunCapture},
 };
 
 void PrintHelp(std::FILE* to) {
