@@ -50,7 +50,8 @@ char MatchLetterCode(const LetterCode& code, int fontId, const std::vector<int>&
         while (!nextEntry) {
             if (e >= end)
                 return '.'; // an entry without its character number
-            const bool codeDone = g(gi) == -1;
+            // Any negative value closes the code, so a stray one cannot stall the walk.
+            const bool codeDone = g(gi) < 0;
             const bool entryDone = table[e] < 0;
             if (codeDone && entryDone) {
                 if (mismatches <= mismatchLimit && skips <= skipLimit)

@@ -38,6 +38,7 @@ TEST(MatchLetterCode, LimitsAndOrder) {
         {"unknown font", {2, 1, 2, 0, 2, 1, 2, 0, 2, 1, 2, 0, -1}, 78, '.'},
         {"section without entries", {2, 1, 2, 0, -1}, 5, '.'},
         {"code without its closing -1", {2, 1, 2, 0, 2, 1, 2, 0, 2, 1, 2, 0}, 77, '0'},
+        {"stray negative value ends the code", {2, 1, 2, -5, 1, 0, -1}, 77, '.'},
     };
     for (const MatchCase& c : cases)
         EXPECT_EQ(MatchLetterCode(c.code, c.fontId, kTable), c.expected) << c.what;
