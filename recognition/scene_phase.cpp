@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "screen/game_screen.h"
+#include "screen/matching.h"
 #include "text/item_list.h"
 
 namespace {
@@ -46,13 +47,14 @@ Rect Offset(const GameScreen& game, int x1, int y1, int x2, int y2) {
 
 bool CentrePanelVisible(GameScreen& game, int variant) {
     const Rect centre = Offset(game, 235, -395, 543, -162);
+    // Counted in place: the panel is large and read on every scan.
+    const Image& capture = game.context().WindowCapture;
     for (const VariantPanel& panel : kPanels) {
         if (panel.variant != variant) {
             continue;
         }
         for (const PanelColour& c : panel.colours) {
-            if (game.CountColour(game.gameWindow, c.colour, centre, kPanelTolerance) >=
-                c.minimumCount) {
+            if (CountColourInRect(capture, c.colour, centre, kPanelTolerance) >= c.minimumCount) {
                 return true;
             }
         }
@@ -62,11 +64,12 @@ bool CentrePanelVisible(GameScreen& game, int variant) {
 
 bool ItemBarTinted(GameScreen& game, int variant) {
     const Rect bar = Offset(game, 12, 4, 556, 48);
+    const Image& capture = game.context().WindowCapture;
     if (variant == 7) {
-        return game.CountColour(game.gameWindow, 0xB18645, bar, 0) >= 3;
+        return CountColourInRect(capture, 0xB18645, bar, 0) >= 3;
     }
     const int tolerance = variant == 11 ? 20 : 25;
-    return game.CountColour(game.gameWindow, 0xA88048, bar, tolerance) >= 5;
+    return CountColourInRect(capture, 0xA88048, bar, tolerance) >= 5;
 }
 
 bool ScanHiddenObjectScene(GameScreen& game, std::string& signature) {
