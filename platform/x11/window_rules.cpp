@@ -72,24 +72,25 @@ BrowserTraits BrowserTraitsOf(const WindowInfo& window, Desktop&) {
 }
 
 // Chromium draws its page into its one X window, so the page has no window of
-// its own. It is measured from the capture instead: the browser's own border
-// runs along the bottom edge; the page's background colour is the first
-// different colour above it in the middle column; the page reaches left and
-// right along that row and up along its left column as far as that colour goes.
+// its own. It is measured from the capture instead. The browser's frame rows
+// at the bottom run the full width, one colour each, so they are the rows
+// whose middle pixel matches the pixels just inside both side edges (at most
+// kMaxFrameRows). The page's background colour is the middle pixel of the
+// first row above them; the page reaches left and right along that row, and
+// up its left column, as far as that colour goes.
 std::optional<PageArea> FindPageArea(const WindowInfo& window, Desktop&, const Image& capture) {
+    constexpr int kMaxFrameRows = 8;
     const int w = std::min(window.width, capture.width());
     const int h = std::min(window.height, capture.height());
     if (w < 16 || h < 16) {
         return std::nullopt;
     }
     const int mid = w / 2;
-    const std::uint8_t* border = capture.row(h - 1) + 3 * mid;
+    auto at = [&](int x, int y) { return capture.row(y) + 3 * x; };
     int bottom = h - 1; // last page row
-    while (bottom > h / 2 && Near(capture.row(bottom) + 3 * mid, border)) {
+    while (bottom > h - 1 - kMaxFrameRows && Near(at(mid, bottom), at(1, bottom)) &&
+           Near(at(mid, bottom), at(w - 2, bottom))) {
         --bottom;
-    }
-    if (bottom <= h / 2) {
-        return std::nullopt;
     }
     const std::uint8_t* page = capture.row(bottom) + 3 * mid;
     int left = mid;

@@ -326,14 +326,15 @@ struct SizeCase {
 
 class SizeCorrectionTest : public GameScreenTest, public ::testing::WithParamInterface<SizeCase> {};
 
-// A Chromium-like window: light chrome, a 3-pixel frame, the page in the
-// bottom-left corner inside the frame.
+// A Chromium-like window: a darker 1-pixel outline, light chrome and frame
+// 3 pixels wide inside it, the page in the bottom-left corner inside the frame.
 TEST_P(SizeCorrectionTest, BringsPageAreaTo848By600) {
     const SizeCase c = GetParam();
     Image pixels(1000, 800);
-    pixels.fill(0xE8E0DC);
-    const int top = 800 - 3 - c.pageHeight;
-    FillRect(pixels, {3, top, 3 + c.pageWidth - 1, 796}, 0xA06030);
+    pixels.fill(0xB3C1D7);
+    FillRect(pixels, {1, 1, 998, 798}, 0xFDE3D3);
+    const int top = 800 - 4 - c.pageHeight;
+    FillRect(pixels, {4, top, 4 + c.pageWidth - 1, 795}, 0xA06030);
     const WindowId w = desk.AddWindow(Browser(), pixels);
 
     game->gameWindow = w;
