@@ -101,6 +101,14 @@ struct Context {
     Point SwapStep{0, 0};
     Rect SwapBounds{}; // left, top, right, bottom
     std::vector<curcuit> CircuitTiles;
+    // The circuit board's start and end tiles and its two stub colours, set by
+    // the mini-game classifier together with phase 19.
+    int CircuitStart = 36;
+    int CircuitEnd = 8;
+    Colour CircuitColour1 = 0;
+    int CircuitTolerance1 = 0;
+    Colour CircuitColour2 = 0;
+    int CircuitTolerance2 = 0;
     int PuzzlePicture = -1;
     int PuzzlePieceCount = 28;
     bool RelearnCellHash = false;

@@ -1,0 +1,227 @@
+#include "engine/execute_actions.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "screen/game_screen.h"
+#include "util/geometry_ops.h"
+#include "util/log.h"
+#include "util/wait_pumping.h"
+
+namespace {
+
+const Logger kLog("actions");
+
+constexpr int kScenePhase = 6;
+constexpr int kGridPhase = 14;
+constexpr int kMatchPiecesPhase = 18;
+constexpr int kMainMenuPhase = 5;
+constexpr int kMainButtonPosition = 17;
+constexpr int kPlayAgainPosition = 27;
+// Targets closer than this to the window edge are not clicked.
+constexpr int kEdgeMarginPx = 3;
+constexpr int kClickRestoreDelayMs = 20;
+constexpr std::uint32_t kPauseUnitMs = 301;
+constexpr std::uint32_t kAfterMainButtonMs = 1000;
+constexpr std::uint32_t kPopboxOpenMs = 2000;
+constexpr int kStuckRepeats = 5;
+constexpr std::size_t kSceneHistoryLimit = 100;
+// The Main button's follow-up click, relative to the game area's origin.
+constexpr Point kMainFollowUpOffset{-351, 42};
+
+bool IsEmpty(Point p) {
+    return p.x == -1 && p.y == -1;
+}
+
+bool IsColumnGamePhase(int phase) {
+    return phase == 21 || phase == 22 || phase == 24;
+}
+
+} // namespace
+
+ActionExecutor::ActionExecutor(GameScreen& screen, WaitPump& wait)
+    : screen_(screen), wait_(wait), markProbe_([&screen] { return screen.ProbeMiniGameMark(); }) {}
+
+bool ActionExecutor::ExecuteActions(const ActionList& list) {
+    if (!screen_.IsLocated()) {
+        kLog.debug("actions skipped: the game is not located");
+        return true;
+    }
+    if (screen_.IsPrimaryButtonDown()) {
+        kLog.debug("actions cancelled: the user holds the primary button");
+        return true;
+    }
+    const bool markAbsent = markProbe_() == '.';
+    if (list.empty()) {
+        return true;
+    }
+    Context& ctx = screen_.context();
+    const std::uint32_t pauseMs =
+        static_cast<std::uint32_t>(std::max(ctx.PlaySpeed, 0)) * kPauseUnitMs;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int code = list[i];
+        if (!MayContinue(code)) {
+            return true;
+        }
+        ctx.LastActionTick = ctx.TickCount();
+        if (code == ActionClickTargets) {
+            ClickTargets();
+        } else if (code == ActionMove) {
+            Move(markAbsent);
+        } else if (code >= 0 && code < kProbeCount) {
+            PressElement(code);
+        } else {
+            kLog.warning("unknown action code " + std::to_string(code) + " ignored");
+        }
+        if (i + 1 < list.size()) {
+            wait_.WaitPumping(pauseMs);
+        }
+    }
+    return true;
+}
+
+bool ActionExecutor::MayContinue(int code) {
+    const Context& ctx = screen_.context();
+    if (!ctx.AutoPlayOn) {
+        return false;
+    }
+    // Starting another game is left to the user unless asked for.
+    if (code == kPlayAgainPosition && !ctx.AlwaysPlayAgain && !ctx.PlayHintMode) {
+        return false;
+    }
+    if (!screen_.IsLocated()) {
+        return false;
+    }
+    if (!Inside(0, 0)) {
+        kLog.warning("the game window vanished; the remaining actions are dropped");
+        return false;
+    }
+    return screen_.IsGameInFront();
+}
+
+bool ActionExecutor::Inside(int x, int y) {
+    return screen_.PointInWindow(screen_.gameWindow, x, y);
+}
+
+void ActionExecutor::Click(Point p) {
+    if (!screen_.mouse().ClickAt(screen_.gameWindow, p.x, p.y, kPrimaryButton, true, false,
+                                 kClickRestoreDelayMs, 0)) {
+        kLog.warning("the game window vanished; a click was dropped");
+    }
+}
+
+void ActionExecutor::Drag(Point from, Point to, int restoreDelayMs, int holdDelayMs,
+                          int pressDelayMs, int afterPressDelayMs) {
+    if (!screen_.mouse().DragFromTo(screen_.gameWindow, from.x, from.y, to.x, to.y, kPrimaryButton,
+                                    true, restoreDelayMs, holdDelayMs, pressDelayMs, true,
+                                    afterPressDelayMs)) {
+        kLog.warning("the game window vanished; a drag was dropped");
+    }
+}
+
+void ActionExecutor::CountRepeat() {
+    Context& ctx = screen_.context();
+    const Point first = ctx.FirstTarget();
+    if (PointsEqual(lastClick_.x, lastClick_.y, first.x, first.y) && !ctx.StuckInScene &&
+        ctx.GamePhase == kScenePhase) {
+        if (++sameClickCount_ >= kStuckRepeats) {
+            ctx.StuckInScene = true;
+            sameClickCount_ = 0;
+        }
+    } else {
+        sameClickCount_ = 0;
+    }
+    lastClick_ = first;
+}
+
+void ActionExecutor::ClickTargets() {
+    Context& ctx = screen_.context();
+    for (const Point p : ctx.TargetPoints) {
+        if (IsEmpty(p) || !Inside(p.x - kEdgeMarginPx, p.y - kEdgeMarginPx) ||
+            !Inside(p.x + kEdgeMarginPx, p.y + kEdgeMarginPx)) {
+            continue;
+        }
+        Click(p);
+        CountRepeat();
+        // Only the grid game takes every target in one go.
+        if (ctx.GamePhase != kGridPhase) {
+            break;
+        }
+    }
+    if (ctx.GamePhase == kScenePhase) {
+        RecordSceneClick();
+    }
+    // Only a real pop-up box spot is worth waiting for; both empty is no box.
+    const Point first = ctx.FirstTarget();
+    if (!IsEmpty(first) && PointsEqual(first.x, first.y, ctx.PopboxPoint.x, ctx.PopboxPoint.y)) {
+        wait_.WaitPumping(kPopboxOpenMs);
+    }
+}
+
+void ActionExecutor::RecordSceneClick() {
+    Context& ctx = screen_.context();
+    const Point first = ctx.FirstTarget();
+    const auto repeats =
+        std::count(ctx.SceneClickHistory.begin(), ctx.SceneClickHistory.end(), first);
+    if (repeats == 0) {
+        ctx.SceneClickHistory.push_back(first);
+    }
+    ctx.SceneClickCount += static_cast<int>(repeats);
+    if (ctx.SceneClickHistory.size() > kSceneHistoryLimit) {
+        ctx.SceneClickHistory.clear();
+    }
+    if (ctx.FallbackActive) {
+        ++ctx.FallbackIndex;
+    }
+    ctx.SceneClicked = true;
+}
+
+void ActionExecutor::Move(bool markAbsent) {
+    Context& ctx = screen_.context();
+    const Point a = ctx.FirstTarget();
+    const Point b = ctx.SecondTarget();
+    // Both ends and their margins inside: a drag between them stays inside too.
+    const bool inside = Inside(a.x - kEdgeMarginPx, a.y - kEdgeMarginPx) &&
+                        Inside(a.x + kEdgeMarginPx, a.y + kEdgeMarginPx) &&
+                        Inside(b.x - kEdgeMarginPx, b.y - kEdgeMarginPx) &&
+                        Inside(b.x + kEdgeMarginPx, b.y + kEdgeMarginPx);
+    if (inside) {
+        if (IsColumnGamePhase(ctx.GamePhase)) {
+            ctx.RelearnCellHash = true;
+            Drag(a, b, 20, 100, 20, 20);
+        } else {
+            if (ctx.GamePhase == kMatchPiecesPhase) {
+                Drag(a, b, 20, 100, 20, 20);
+            } else {
+                Click(a);
+                Click(b);
+            }
+            // Without the mini-game mark the piece went astray: put it back.
+            if (markAbsent) {
+                Drag(b, a, 150, 150, 150, 150);
+            }
+            ctx.PieceAnchor = kNoPoint;
+        }
+    }
+    ctx.PairPoints.clear();
+}
+
+void ActionExecutor::PressElement(int code) {
+    Context& ctx = screen_.context();
+    const Rect r = screen_.ProbeRects[static_cast<std::size_t>(code)];
+    if (Inside(r.x1, r.y1) && Inside(r.x2, r.y2)) {
+        if (!screen_.mouse().ClickInRect(screen_.gameWindow, r.x1, r.y1, r.x2, r.y2, kPrimaryButton,
+                                         true, false, kClickRestoreDelayMs, 0)) {
+            kLog.warning("the game window vanished; a button press was dropped");
+        }
+    }
+    if (ctx.GamePhase == kMainMenuPhase && code == kMainButtonPosition) {
+        wait_.WaitPumping(kAfterMainButtonMs);
+        const Point followUp{screen_.originX + kMainFollowUpOffset.x,
+                             screen_.originY + kMainFollowUpOffset.y};
+        if (Inside(followUp.x, followUp.y)) {
+            Click(followUp);
+        }
+    }
+}

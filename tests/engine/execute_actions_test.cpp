@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/execute_actions.h"
+#include "platform/fake/fake_desktop.h"
+#include "screen/game_screen.h"
+#include "tests/util/test_support.h"
+#include "util/wait_pumping.h"
+
+namespace {
+
+using platform::FakeInputEvent;
+
+constexpr Point kWindowAt{100, 50};
+constexpr Point kA{300, 200};
+constexpr Point kB{420, 260};
+
+std::string At(Point p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+// Each press and release as a gesture in window coordinates.
+std::vector<std::string> Gestures(const std::vector<FakeInputEvent>& events) {
+    std::vector<std::string> out;
+    Point down{};
+    for (const FakeInputEvent& e : events) {
+        const Point p{e.point.x - kWindowAt.x, e.point.y - kWindowAt.y};
+        if (e.kind == FakeInputEvent::Kind::ButtonDown)
+            down = p;
+        if (e.kind == FakeInputEvent::Kind::ButtonUp)
+            out.push_back(p == down ? "click " + At(p) : "drag " + At(down) + ">" + At(p));
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> PressTimes(const std::vector<FakeInputEvent>& events) {
+    std::vector<std::uint32_t> times;
+    for (const FakeInputEvent& e : events)
+        if (e.kind == FakeInputEvent::Kind::ButtonDown)
+            times.push_back(e.timeMs);
+    return times;
+}
+
+std::string Click(Point p) {
+    return "click " + At(p);
+}
+std::string Drag(Point a, Point b) {
+    return "drag " + At(a) + ">" + At(b);
+}
+// Element rectangles are one pixel wide and high, so a press lands on its corner.
+Point ElementPoint(int k) {
+    return {10 + 20 * k, 30};
+}
+
+class ExecuteTest : public ::testing::Test {
+  public:
+    ExecuteTest() {
+        platform::WindowInfo info;
+        info.className = "Chromium";
+        info.title = "Game - Chromium";
+        info.origin = kWindowAt;
+        info.width = 1000;
+        info.height = 800;
+        info.visible = true;
+        window = desk.AddWindow(info);
+        desk.SetForeground(window);
+        ctx.TickCount = [this] { return desk.TickMs(); };
+        game = std::make_unique<GameScreen>(ctx, desk, desk, desk, desk);
+        game->gameWindow = window;
+        game->originX = 500;
+        game->originY = 600;
+        for (int k = 0; k < kProbeCount; ++k) {
+            const Point p = ElementPoint(k);
+            game->ProbeRects[static_cast<std::size_t>(k)] = {p.x, p.y, p.x + 1, p.y + 1};
+        }
+        ctx.AutoPlayOn = true;
+        executor = std::make_unique<ActionExecutor>(*game, wait);
+        executor->SetMarkProbe([this] {
+            ++markProbes;
+            return mark;
+        });
+    }
+
+    std::vector<std::string> Run(const ActionList& list) {
+        desk.ClearRecords();
+        EXPECT_TRUE(executor->ExecuteActions(list));
+        return Gestures(desk.events());
+    }
+
+    platform::FakeDesktop desk{1600, 1200};
+    Context ctx;
+    WindowId window = kNoWindow;
+    std::unique_ptr<GameScreen> game;
+    std::function<void()> onPump;
+    int pumps = 0;
+    WaitPump wait{[this] { return desk.TickMs(); }, [this](int ms) { desk.SleepMs(ms); },
+                  [this] {
+                      ++pumps;
+                      if (onPump)
+                          onPump();
+                  }};
+    std::unique_ptr<ActionExecutor> executor;
+    char mark = 'X';
+    int markProbes = 0;
+};
+
+TEST_F(ExecuteTest, TargetClicksByPhase) {
+    struct Case {
+        const char* name;
+        int phase;
+        std::vector<Point> slots;
+        std::vector<std::string> gestures;
+    };
+    const Point n = kNoPoint;
+    const std::vector<Case> cases = {
+        {"scene: the first target only", 6, {kA, kB, {50, 60}}, {Click(kA)}},
+        {"the first valid slot when the first is empty", 9, {n, kB, kA}, {Click(kB)}},
+        {"grid: every valid slot in order, edges skipped",
+         14,
+         {kA, kB, n, {50, 60}, {998, 400}, {2, 100}, {70, 80}},
+         {Click(kA), Click(kB), Click({50, 60}), Click({70, 80})}},
+    };
+    for (const Case& c : cases) {
+        ctx.GamePhase = c.phase;
+        ctx.TargetPoints.fill(kNoPoint);
+        std::copy(c.slots.begin(), c.slots.end(), ctx.TargetPoints.begin());
+        pumps = 0;
+        EXPECT_EQ(Run({ActionClickTargets}), c.gestures) << c.name;
+        EXPECT_EQ(pumps, 0) << c.name << ": clicks follow each other without a pause";
+    }
+}
+
+TEST_F(ExecuteTest, SceneClicksCountRepeatsUntilStuck) {
+    ctx.GamePhase = 6;
+    ctx.FallbackActive = true;
+    ctx.FirstTarget() = kA;
+    for (int call = 1; call <= 6; ++call) {
+        EXPECT_EQ(Run({ActionClickTargets}), std::vector<std::string>{Click(kA)});
+        EXPECT_EQ(ctx.StuckInScene, call == 6) << "call " << call;
+        EXPECT_EQ(ctx.SceneClickCount, call - 1) << "call " << call;
+        EXPECT_EQ(ctx.FallbackIndex, call);
+    }
+    EXPECT_TRUE(ctx.SceneClicked);
+    EXPECT_EQ(ctx.SceneClickHistory, std::vector<Point>{kA});
+    EXPECT_EQ(executor->SameClickCount(), 0);
+}
+
+TEST_F(ExecuteTest, PopboxClickWaitsForTheBox) {
+    ctx.GamePhase = 6;
+    ctx.FirstTarget() = kA;
+    ctx.PopboxPoint = kA;
+    const std::uint32_t before = desk.TickMs();
+    EXPECT_EQ(Run({ActionClickTargets}), std::vector<std::string>{Click(kA)});
+    EXPECT_GE(desk.TickMs() - before, 2000u);
+    EXPECT_GT(pumps, 0);
+    // No box spot and no first target: nothing to wait for.
+    ctx.PopboxPoint = kNoPoint;
+    ctx.FirstTarget() = kNoPoint;
+    ctx.TargetPoints[1] = kB;
+    pumps = 0;
+    EXPECT_EQ(Run({ActionClickTargets}), std::vector<std::string>{Click(kB)});
+    EXPECT_EQ(pumps, 0);
+}
+
+TEST_F(ExecuteTest, MovesByPhase) {
+    struct Case {
+        const char* name;
+        int phase;
+        char mark;
+        Point a;
+        std::vector<std::string> gestures;
+        bool relearn;
+        bool anchorCleared;
+    };
+    const std::vector<Case> cases = {
+        {"column game", 21, '.', kA, {Drag(kA, kB)}, true, false},
+        {"drag game", 22, '.', kA, {Drag(kA, kB)}, true, false},
+        {"cell game", 24, 'X', kA, {Drag(kA, kB)}, true, false},
+        {"pieces, mark shown", 18, 'X', kA, {Drag(kA, kB)}, false, true},
+        {"pieces, mark absent: dragged back",
+         18,
+         '.',
+         kA,
+         {Drag(kA, kB), Drag(kB, kA)},
+         false,
+         true},
+        {"other phase: two clicks", 12, 'X', kA, {Click(kA), Click(kB)}, false, true},
+        {"other phase, mark absent",
+         12,
+         '.',
+         kA,
+         {Click(kA), Click(kB), Drag(kB, kA)},
+         false,
+         true},
+        {"no first target", 18, '.', kNoPoint, {}, false, false},
+        {"first target at the edge", 12, 'X', {1, 200}, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        ctx.GamePhase = c.phase;
+        mark = c.mark;
+        ctx.FirstTarget() = c.a;
+        ctx.SecondTarget() = kB;
+        ctx.RelearnCellHash = false;
+        ctx.PieceAnchor = {7, 7};
+        ctx.PairPoints = {kA, kB};
+        EXPECT_EQ(Run({ActionMove}), c.gestures) << c.name;
+        EXPECT_EQ(ctx.RelearnCellHash, c.relearn) << c.name;
+        EXPECT_EQ(ctx.PieceAnchor, (c.anchorCleared ? kNoPoint : Point{7, 7})) << c.name;
+        EXPECT_TRUE(ctx.PairPoints.empty()) << c.name;
+    }
+}
+
+TEST_F(ExecuteTest, ElementPresses) {
+    struct Case {
+        const char* name;
+        int phase;
+        int code;
+        std::vector<std::string> gestures;
+    };
+    const std::vector<Case> cases = {
+        {"an element", 12, 3, {Click(ElementPoint(3))}},
+        {"Main in the menu: the follow-up click",
+         5,
+         17,
+         {Click(ElementPoint(17)), Click({500 - 351, 600 + 42})}},
+        {"Main elsewhere", 6, 17, {Click(ElementPoint(17))}},
+    };
+    for (const Case& c : cases) {
+        ctx.GamePhase = c.phase;
+        EXPECT_EQ(Run({c.code}), c.gestures) << c.name;
+    }
+    ctx.GamePhase = 5;
+    Run({17});
+    const auto times = PressTimes(desk.events());
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_GE(times[1] - times[0], 1000u);
+}
+
+TEST_F(ExecuteTest, GuardsAtEntryAndBeforeEachAction) {
+    struct Case {
+        const char* name;
+        std::function<void(ExecuteTest&)> setUp;
+        ActionList list;
+        std::vector<std::string> gestures;
+    };
+    const std::vector<Case> cases = {
+        {"empty list", [](ExecuteTest&) {}, {}, {}},
+        {"not located", [](ExecuteTest& t) { t.game->originX = 0; }, {3}, {}},
+        {"primary button held",
+         [](ExecuteTest& t) { t.desk.HoldButton(platform::MouseButton::Left, true); },
+         {3},
+         {}},
+        {"AutoPlay off", [](ExecuteTest& t) { t.ctx.AutoPlayOn = false; }, {3}, {}},
+        {"game not in front", [](ExecuteTest& t) { t.desk.SetForeground(kNoWindow); }, {3}, {}},
+        {"play again refused", [](ExecuteTest& t) { t.ctx.AlwaysPlayAgain = false; }, {27}, {}},
+        {"play again in Play Hint",
+         [](ExecuteTest& t) {
+             t.ctx.AlwaysPlayAgain = false;
+             t.ctx.PlayHintMode = true;
+         },
+         {27},
+         {Click(ElementPoint(27))}},
+        {"play again allowed", [](ExecuteTest&) {}, {27}, {Click(ElementPoint(27))}},
+        {"element outside the window",
+         [](ExecuteTest& t) {
+             t.game->ProbeRects[3] = {990, 10, 1010, 20};
+         },
+         {3},
+         {}},
+    };
+    for (const Case& c : cases) {
+        ExecuteTest& t = *this;
+        t.ctx.AutoPlayOn = true;
+        t.ctx.AlwaysPlayAgain = true;
+        t.ctx.PlayHintMode = false;
+        t.desk.SetForeground(window);
+        t.desk.HoldButton(platform::MouseButton::Left, false);
+        game->originX = 500;
+        const Point p = ElementPoint(3);
+        game->ProbeRects[3] = {p.x, p.y, p.x + 1, p.y + 1};
+        c.setUp(t);
+        EXPECT_EQ(Run(c.list), c.gestures) << c.name;
+    }
+}
+
+TEST_F(ExecuteTest, HeldButtonCancelsBeforeTheMarkIsProbed) {
+    desk.HoldButton(platform::MouseButton::Left, true);
+    Run({ActionMove});
+    EXPECT_EQ(markProbes, 0);
+    desk.HoldButton(platform::MouseButton::Left, false);
+    Run({});
+    EXPECT_EQ(markProbes, 1);
+}
+
+TEST_F(ExecuteTest, ChangesDuringAPauseStopTheRest) {
+    struct Case {
+        const char* name;
+        std::function<void(ExecuteTest&)> duringPause;
+        std::vector<std::string> gestures;
+    };
+    const std::vector<std::string> all = {Click(ElementPoint(3)), Click(ElementPoint(4)),
+                                          Click(ElementPoint(5))};
+    const std::vector<Case> cases = {
+        {"nothing changes", [](ExecuteTest&) {}, all},
+        {"AutoPlay switched off", [](ExecuteTest& t) { t.ctx.AutoPlayOn = false; }, {all[0]}},
+        {"foreground lost", [](ExecuteTest& t) { t.desk.SetForeground(kNoWindow); }, {all[0]}},
+        {"game no longer located", [](ExecuteTest& t) { t.game->originY = 0; }, {all[0]}},
+    };
+    for (const Case& c : cases) {
+        ctx.AutoPlayOn = true;
+        desk.SetForeground(window);
+        game->originY = 600;
+        onPump = [this, &c] { c.duringPause(*this); };
+        EXPECT_EQ(Run({3, 4, 5}), c.gestures) << c.name;
+    }
+    onPump = nullptr;
+    game->originY = 600;
+    ctx.PlaySpeed = 2;
+    Run({3, 4, 5});
+    const auto times = PressTimes(desk.events());
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_GE(times[1] - times[0], 602u);
+    EXPECT_GE(times[2] - times[1], 602u);
+    EXPECT_GE(ctx.LastActionTick, times[1]);
+}
+
+TEST_F(ExecuteTest, VanishedWindowIsLoggedAndNothingSent) {
+    LogCatcher log;
+    onPump = [this] { desk.RemoveWindow(window); };
+    EXPECT_EQ(Run({3, 4}), std::vector<std::string>{Click(ElementPoint(3))});
+    EXPECT_EQ(log.CountContaining("vanished"), 1);
+}
+
+} // namespace
