@@ -10,6 +10,7 @@
 
 #include "platform/fake/fake_desktop.h"
 #include "recognition/scene_identification.h"
+#include "screen/bitmap_ops.h"
 #include "screen/game_screen.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/practice_scenes.h"
@@ -41,6 +42,29 @@ inline std::string Signature(std::initializer_list<int> found) {
 inline Point Plus(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
 }
+
+// The screen as the fake desktop shows it when its one window sits at the
+// top-left corner, copied out in rows instead of pixel by pixel.
+class WindowScreen : public platform::Screen {
+  public:
+    WindowScreen(platform::FakeDesktop& desk, const WindowId& window)
+        : desk_(desk), window_(window) {}
+    Image Capture(const Rect& r) override {
+        const Image* picture = desk_.Pixels(window_);
+        if (!picture)
+            return desk_.Capture(r);
+        if (r == Rect{0, 0, picture->width() - 1, picture->height() - 1})
+            return *picture;
+        return CropBitmap(*picture, r);
+    }
+    void DrawFrameOnWindow(WindowId window, const Rect& rect, Colour pen) override {
+        desk_.DrawFrameOnWindow(window, rect, pen);
+    }
+
+  private:
+    platform::FakeDesktop& desk_;
+    const WindowId& window_;
+};
 
 class ScanTest : public ::testing::Test {
   protected:
@@ -88,6 +112,7 @@ class ScanTest : public ::testing::Test {
 
     platform::FakeDesktop desk{1600, 1000};
     Context ctx;
-    GameScreen game{ctx, desk, desk, desk, desk};
     WindowId window = kNoWindow;
+    WindowScreen screen{desk, window};
+    GameScreen game{ctx, desk, screen, desk, desk};
 };
