@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include <opencv2/imgproc.hpp>
 
 #include "screen/bitmap_ops.h"
@@ -150,6 +152,8 @@ void BM_CountColour(benchmark::State& state) {
 // Keeps each run's time so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    // Colours only on a terminal, so logs stay plain text.
+    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
