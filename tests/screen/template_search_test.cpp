@@ -82,7 +82,8 @@ TEST(FindTemplate, AgreesWithThePlainSearchOnRandomPictures) {
         const int width = 1 + random.below(70), height = 1 + random.below(12);
         const int levels = 2 + random.below(3);
         Image image = NoisePicture(width, height, levels, random);
-        const int w = 1 + random.below(std::min(4, width)),
+        // Every third template is wide enough for whole vector blocks of its rows.
+        const int w = 1 + random.below(std::min(round % 3 == 0 ? 40 : 4, width)),
                   h = 1 + random.below(std::min(3, height));
         const int left = random.below(width - w + 1), top = random.below(height - h + 1);
         // Half the templates are cut from the picture, so a match exists.
