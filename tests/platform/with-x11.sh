@@ -20,37 +20,28 @@ fi
 
 xvfb_pid=""
 wm_pid=""
+tmp=$(mktemp -d)
 cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  [ -n "${lock:-}" ] && rm -f "$lock"
+  rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Claim a display number through its lock file; the X server takes it over.
-display=""
-for n in $(seq 90 250); do
-  lock="/tmp/.X${n}-lock"
-  if [ ! -e "$lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset +extension MIT-SHM \
-      >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 100); do
-      if [ -e "/tmp/.X11-unix/X${n}" ]; then display=":$n"; break; fi
-      if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-      sleep 0.05
-    done
-    if [ -n "$display" ]; then break; fi
-    kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-  fi
-  lock=""
-done
-lock=""
-if [ -z "$display" ]; then
-  echo "with-x11: could not start Xvfb on any display" >&2
+# Xvfb picks a free display number itself and writes it to the pipe once it
+# accepts connections, so parallel runs never collide.
+mkfifo "$tmp/displayfd"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset +extension MIT-SHM \
+  3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+number=$(timeout 20 head -n 1 "$tmp/displayfd")
+if [ -z "$number" ]; then
+  echo "with-x11: Xvfb did not start:" >&2
+  cat "$tmp/xvfb.log" >&2
   exit 1
 fi
+display=":$number"
 export DISPLAY="$display"
 
 if [ "$wm" -eq 1 ]; then
