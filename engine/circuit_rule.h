@@ -16,3 +16,6 @@ ActionList DecideCircuit(Context& ctx, const std::function<void()>& resetTargets
 
 // The same for the engine's circuit slot.
 ActionList CircuitRule(Engine& engine);
+
+// Fills the engine's circuit slot with CircuitRule.
+void ConnectCircuitRule(Engine& engine);

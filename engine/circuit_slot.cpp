@@ -5,3 +5,7 @@
 ActionList CircuitRule(Engine& engine) {
     return DecideCircuit(engine.context(), [&engine] { engine.ResetTargets(); });
 }
+
+void ConnectCircuitRule(Engine& engine) {
+    engine.SetCircuitSlot(CircuitRule);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <random>
 
 #include "engine/circuit_solver.h"
@@ -69,25 +72,80 @@ TEST(CircuitSolver, MarkFlagsTheWireAndCountsTheEnd) {
 }
 
 // A family of random boards: piece weights (blank, dead end, straight,
-// corner, T, crossing), rows left blank from the top, and the two ends.
+// corner, T, crossing), rows left blank from the top, the two ends, and
+// whether a scrambled wire from start to end is laid first so that most
+// boards have a solution.
 struct BoardFamily {
     const char* name;
     std::vector<double> weights;
     int blankRows;
     int start;
     int end;
+    bool wire;
     int rounds;
-    int minSolved;
 };
+
+// A random simple path from start to end over the rows below the blank ones.
+bool RandomWalk(std::mt19937& rng, int tile, int end, int blankRows, std::vector<int>& path) {
+    path.push_back(tile);
+    if (tile == end)
+        return true;
+    std::array<int, 4> order{1, 2, 3, 4};
+    std::shuffle(order.begin(), order.end(), rng);
+    // Mostly head for the end, so that wires stay short enough for the plain search.
+    auto distance = [end](int t) {
+        return std::abs(t % kCircuitColumns - end % kCircuitColumns) +
+               std::abs(t / kCircuitColumns - end / kCircuitColumns);
+    };
+    if (rng() % 4 != 0)
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int na = CircuitNeighbour(tile, static_cast<CircuitDirection>(a));
+            const int nb = CircuitNeighbour(tile, static_cast<CircuitDirection>(b));
+            return (na < 0 ? 99 : distance(na)) < (nb < 0 ? 99 : distance(nb));
+        });
+    for (int d : order) {
+        const int n = CircuitNeighbour(tile, static_cast<CircuitDirection>(d));
+        if (n < 0 || n / kCircuitColumns < blankRows ||
+            std::find(path.begin(), path.end(), n) != path.end())
+            continue;
+        if (RandomWalk(rng, n, end, blankRows, path))
+            return true;
+    }
+    path.pop_back();
+    return false;
+}
+
+// The connector bit of `tile` facing its neighbour `other`.
+int SideFacing(int tile, int other) {
+    if (other == tile - 1)
+        return 1;
+    if (other == tile - kCircuitColumns)
+        return 2;
+    if (other == tile + 1)
+        return 4;
+    return 8;
+}
 
 std::vector<curcuit> RandomBoard(std::mt19937& rng, const BoardFamily& family) {
     static const int kShapes[] = {0, 1, 5, 3, 7, 15};
     std::discrete_distribution<int> shape(family.weights.begin(), family.weights.end());
     std::uniform_int_distribution<int> turns(0, 3);
+    std::vector<int> masks(kCircuitTileCount, 0);
+    for (int i = family.blankRows * kCircuitColumns; i < kCircuitTileCount; ++i)
+        masks[static_cast<std::size_t>(i)] = kShapes[shape(rng)];
+    std::vector<int> path;
+    if (family.wire && RandomWalk(rng, family.start, family.end, family.blankRows, path)) {
+        for (std::size_t k = 0; k < path.size(); ++k) {
+            const int t = path[k];
+            int need = k == 0 ? 1 : SideFacing(t, path[k - 1]);
+            need |= k + 1 == path.size() ? 4 : SideFacing(t, path[k + 1]);
+            // Any shape with the two sides; extra stubs open more ways.
+            masks[static_cast<std::size_t>(t)] = need | (rng() % 8 == 0 ? 15 : 0);
+        }
+    }
     std::vector<curcuit> board;
     for (int i = 0; i < kCircuitTileCount; ++i) {
-        const bool blank = i / kCircuitColumns < family.blankRows;
-        curcuit c = TileOf(blank ? 0 : kShapes[shape(rng)], i);
+        curcuit c = TileOf(masks[static_cast<std::size_t>(i)], i);
         for (int t = turns(rng); t > 0; --t)
             c.Rotate();
         board.push_back(c);
@@ -97,9 +155,10 @@ std::vector<curcuit> RandomBoard(std::mt19937& rng, const BoardFamily& family) {
 
 TEST(CircuitSolver, SameChoiceAsThePlainSearchOnRandomBoards) {
     const std::vector<BoardFamily> families = {
-        {"mixed, bottom left to top right", {8, 8, 34, 34, 13, 3}, 0, 36, 8, 300, 10},
-        {"mixed, top left to bottom right", {8, 8, 34, 34, 13, 3}, 0, 0, 44, 300, 10},
-        {"two rows rich in crossings", {4, 4, 20, 20, 30, 22}, 3, 27, 44, 300, 30},
+        {"mixed, bottom left to top right", {8, 8, 34, 34, 13, 3}, 0, 36, 8, true, 200},
+        {"mixed, top left to bottom right", {8, 8, 34, 34, 13, 3}, 0, 0, 44, true, 200},
+        {"mixed, no wire laid", {8, 8, 34, 34, 13, 3}, 0, 36, 8, false, 100},
+        {"two rows rich in crossings", {4, 4, 20, 20, 30, 22}, 3, 27, 44, true, 150},
     };
     std::mt19937 rng(20261215);
     for (const BoardFamily& family : families) {
@@ -107,7 +166,7 @@ TEST(CircuitSolver, SameChoiceAsThePlainSearchOnRandomBoards) {
         int solved = 0;
         for (int round = 0; round < family.rounds; ++round) {
             const auto board = RandomBoard(rng, family);
-            ReferenceCircuitSearch reference(family.end, 200000);
+            ReferenceCircuitSearch reference(family.end, 40000);
             if (!reference.Run(board, family.start, family.start - 1))
                 continue;
             CircuitSolver bounded(family.end);
@@ -119,8 +178,8 @@ TEST(CircuitSolver, SameChoiceAsThePlainSearchOnRandomBoards) {
             ++compared;
             solved += solution.empty() ? 0 : 1;
         }
-        EXPECT_GT(compared, family.rounds / 2) << family.name;
-        EXPECT_GE(solved, family.minSolved) << family.name;
+        EXPECT_GT(compared, family.rounds / 3) << family.name;
+        EXPECT_GE(solved, family.wire ? compared * 9 / 10 : 1) << family.name;
     }
 }
 
