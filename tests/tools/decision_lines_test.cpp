@@ -45,6 +45,13 @@ TEST(DecisionLines, PrintTheActionsAndTheTargetsAfterAnyPlan) {
              c.CellPair = {{1, 2}, {3, 4}};
          },
          Sig({}), "actions 38\ntargets 1,2;3,4\n"},
+        {"a circuit without a solution decides alone",
+         [](Context& c) {
+             c.GamePhase = 19;
+             c.CircuitTiles.resize(4);
+             c.CellPair = {{1, 2}, {3, 4}};
+         },
+         Sig({}), "actions\ntargets\n"},
         {"nothing to do", [](Context& c) { c.GamePhase = 5; }, Sig({29}), "actions\ntargets\n"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "engine/circuit_rule.h"
 #include "engine/engine.h"
 #include "engine/planner.h"
 
@@ -18,6 +19,7 @@ std::string Line(const char* key, const std::string& value) {
 std::string DecisionLines(Context& ctx, const std::string& signature) {
     Engine engine(ctx);
     ConnectPlanner(engine);
+    ConnectCircuitRule(engine);
     // A fixed seed: the same capture always prints the same pick.
     auto generator = std::make_shared<std::mt19937>();
     engine.SetPlanDraw([generator] { return static_cast<unsigned>((*generator)()); });
