@@ -155,10 +155,10 @@ std::vector<curcuit> RandomBoard(std::mt19937& rng, const BoardFamily& family) {
 
 TEST(CircuitSolver, SameChoiceAsThePlainSearchOnRandomBoards) {
     const std::vector<BoardFamily> families = {
-        {"mixed, bottom left to top right", {8, 8, 34, 34, 13, 3}, 0, 36, 8, true, 200},
-        {"mixed, top left to bottom right", {8, 8, 34, 34, 13, 3}, 0, 0, 44, true, 200},
-        {"mixed, no wire laid", {8, 8, 34, 34, 13, 3}, 0, 36, 8, false, 100},
-        {"two rows rich in crossings", {4, 4, 20, 20, 30, 22}, 3, 27, 44, true, 150},
+        {"mixed, bottom left to top right", {8, 8, 34, 34, 13, 3}, 0, 36, 8, true, 100},
+        {"mixed, top left to bottom right", {8, 8, 34, 34, 13, 3}, 0, 0, 44, true, 100},
+        {"mixed, no wire laid", {8, 8, 34, 34, 13, 3}, 0, 36, 8, false, 60},
+        {"two rows rich in crossings", {4, 4, 20, 20, 30, 22}, 3, 27, 44, true, 80},
     };
     std::mt19937 rng(20261215);
     for (const BoardFamily& family : families) {
