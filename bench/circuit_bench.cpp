@@ -19,6 +19,9 @@ namespace {
 constexpr double kGoalMs = 50.0;
 double worstMs = 0.0;
 std::string worstBoard;
+// The survey's slowest board, benchmarked on its own afterwards.
+std::vector<curcuit> slowestSurveyed;
+double slowestSurveyedMs = 0.0;
 
 curcuit Tile(int mask, int index) {
     curcuit c;
@@ -191,7 +194,12 @@ void Survey() {
         int limited = 0;
         constexpr int kBoards = 2000;
         for (int i = 0; i < kBoards; ++i) {
-            const Outcome o = Decide(RandomBoard(rng, weights));
+            const auto board = RandomBoard(rng, weights);
+            const Outcome o = Decide(board);
+            if (o.ms > slowestSurveyedMs) {
+                slowestSurveyedMs = o.ms;
+                slowestSurveyed = board;
+            }
             slowest = std::max(slowest, o.ms);
             mostNodes = std::max(mostNodes, o.nodes);
             solved += o.found ? 1 : 0;
@@ -212,6 +220,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Survey();
+    benchmark::RegisterBenchmark("BM_SlowestSurveyedBoard", [](benchmark::State& state) {
+        BoardBench(state, slowestSurveyed, "slowest surveyed");
+    })->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("slowest board decided in %.3f ms (%s); goal %.0f ms; ratio to goal %.3f\n",
