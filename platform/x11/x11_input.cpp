@@ -27,14 +27,14 @@ class X11Input : public Input {
 
     void MoveTo(Point p) override {
         XTestFakeMotionEvent(d(), c_->screen(), p.x, p.y, CurrentTime);
-        XFlush(d());
+        XSync(d(), False); // processed, and stamped, before the caller waits
     }
 
     // XTest presses the physical button; the pointer mapping then applies,
     // as for a real mouse.
     void SetButton(MouseButton button, bool down) override {
         XTestFakeButtonEvent(d(), PhysicalButton(button), down ? True : False, CurrentTime);
-        XFlush(d());
+        XSync(d(), False); // processed, and stamped, before the caller waits
     }
 
     void SetKey(Key key, bool down) override {
@@ -44,7 +44,7 @@ class X11Input : public Input {
             return;
         }
         XTestFakeKeyEvent(d(), code, down ? True : False, CurrentTime);
-        XFlush(d());
+        XSync(d(), False); // processed, and stamped, before the caller waits
     }
 
     std::optional<Point> PointerPosition() override {
