@@ -173,7 +173,17 @@ TEST_F(X11Test, VanishedWindowIsEmptyAndErrorHandlerRestored) {
     EXPECT_EQ(calls, 0);
 }
 
-class NoWindowManagerTest : public DiscoveryTest {};
+// Run on a server without a window manager (with-x11.sh --no-wm).
+class NoWindowManagerTest : public DiscoveryTest {
+protected:
+    void SetUp() override {
+        DiscoveryTest::SetUp();
+        std::string problem;
+        auto connection = platform::x11::Connection::Open(problem);
+        if (connection && connection->HasWindowManager())
+            GTEST_SKIP() << "a window manager runs on this display";
+    }
+};
 
 TEST_F(NoWindowManagerTest, RootChildrenTopmostFirstAndFocus) {
     TestWindow a({"--title", "A", "--geometry", "600x500+10+10"});
