@@ -78,6 +78,7 @@ struct MenuCase {
     std::uint32_t idleMs;
     bool menuShown;
     char expected;
+    int idleCountAfter; // from 5: a probe that answers '.' zeroes it
 };
 
 class SceneMenu : public ScanTest, public ::testing::WithParamInterface<MenuCase> {};
@@ -92,18 +93,17 @@ TEST_P(SceneMenu, MenuIsProbedAfterManyClicksOrLongIdle) {
     ctx.LastActionTick = desk.TickMs() - c.idleMs;
     ctx.MenuIdleCount = 5;
     EXPECT_EQ(game.ScanScreen()[29], c.expected);
-    EXPECT_EQ(ctx.MenuIdleCount,
-              c.expected == 'X' ? 5 : (c.clicks >= 10 || c.idleMs > 7000 ? 0 : 5));
+    EXPECT_EQ(ctx.MenuIdleCount, c.idleCountAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, SceneMenu,
-    ::testing::Values(MenuCase{"ManualPlayNeverSeesIt", false, 12, 8000, true, '.'},
-                      MenuCase{"TenClicks", true, 10, 0, true, 'X'},
-                      MenuCase{"NineClicks", true, 9, 0, true, '.'},
-                      MenuCase{"IdleOverSevenSeconds", true, 0, 7001, true, 'X'},
-                      MenuCase{"IdleSevenSeconds", true, 0, 7000, true, '.'},
-                      MenuCase{"NoMenuOnScreen", true, 12, 8000, false, '.'}),
+    ::testing::Values(MenuCase{"ManualPlayNeverSeesIt", false, 12, 8000, true, '.', 0},
+                      MenuCase{"TenClicks", true, 10, 0, true, 'X', 5},
+                      MenuCase{"NineClicks", true, 9, 0, true, '.', 5},
+                      MenuCase{"IdleOverSevenSeconds", true, 0, 7001, true, 'X', 5},
+                      MenuCase{"IdleSevenSeconds", true, 0, 7000, true, '.', 5},
+                      MenuCase{"NoMenuOnScreen", true, 12, 8000, false, '.', 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ButtonCase {
