@@ -139,32 +139,33 @@ Image FakeDesktop::Capture(const Rect& r) {
         return Image();
     }
     Image out(r.width(), r.height());
-    for (int y = 0; y < out.height(); ++y) {
-        for (int x = 0; x < out.width(); ++x) {
-            const int sx = r.x1 + x;
-            const int sy = r.y1 + y;
-            if (sx >= 0 && sy >= 0 && sx < screenWidth_ && sy < screenHeight_) {
-                out.setPixel(x, y, background_);
+    // Copies the part of a w x h picture placed at (ox, oy) on the screen that
+    // lies on the screen and inside the requested rectangle, row by row.
+    auto paste = [&](const Image* src, Colour fill, int ox, int oy, int w, int h) {
+        const int x1 = std::max({ox, 0, r.x1});
+        const int y1 = std::max({oy, 0, r.y1});
+        const int x2 = std::min({ox + w - 1, screenWidth_ - 1, r.x2});
+        const int y2 = std::min({oy + h - 1, screenHeight_ - 1, r.y2});
+        for (int y = y1; y <= y2; ++y) {
+            std::uint8_t* dst = out.row(y - r.y1) + 3 * (x1 - r.x1);
+            if (src) {
+                std::copy_n(src->row(y - oy) + 3 * (x1 - ox), 3 * (x2 - x1 + 1), dst);
+                continue;
+            }
+            for (int x = x1; x <= x2; ++x, dst += 3) {
+                dst[0] = static_cast<std::uint8_t>(fill >> 16);
+                dst[1] = static_cast<std::uint8_t>(fill >> 8);
+                dst[2] = static_cast<std::uint8_t>(fill);
             }
         }
-    }
-    // Paint bottom to top so that the topmost window shows.
+    };
+    paste(nullptr, background_, 0, 0, screenWidth_, screenHeight_);
+    // Bottom to top, so that the topmost window shows.
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
         const Window& w = windows_.at(*it);
-        if (!Shown(w)) {
-            continue;
-        }
-        for (int y = 0; y < w.pixels.height(); ++y) {
-            for (int x = 0; x < w.pixels.width(); ++x) {
-                const int sx = w.info.origin.x + x;
-                const int sy = w.info.origin.y + y;
-                if (sx < 0 || sy < 0 || sx >= screenWidth_ || sy >= screenHeight_) {
-                    continue;
-                }
-                if (out.contains(sx - r.x1, sy - r.y1)) {
-                    out.setPixel(sx - r.x1, sy - r.y1, w.pixels.pixel(x, y));
-                }
-            }
+        if (Shown(w)) {
+            paste(&w.pixels, 0, w.info.origin.x, w.info.origin.y, w.pixels.width(),
+                  w.pixels.height());
         }
     }
     return out;
