@@ -68,12 +68,13 @@ TEST(PlanConcurrency, ThousandsOfDecisionsWhileTheLiveStateChanges) {
         if (i % 11 == 0)
             ctx.ClickedPoints.Replace({});
 
-        const ActionList list = engine.Decide(signature);
+        engine.Decide(signature);
         if (i % 3 == 0)
             engine.WaitForPlan(); // the play loop polling until the plan is done
         if (ctx.PlanRunning.load(std::memory_order_acquire))
-            continue; // the play loop polls and executes later
-        if (list == ActionList{37} && ctx.GamePhase == 6) {
+            continue; // the play loop polls and plays later
+        // Whatever handed over in a scene is a spot of the list.
+        if (ctx.GamePhase == 6 && ctx.FirstTarget() != kNoPoint) {
             ++answered;
             EXPECT_TRUE(Planned(ctx.FirstTarget()));
         }
