@@ -39,6 +39,25 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     return done();
 }
 
+// A private folder for this test process's scratch files, made on first use
+// and removed when the process ends.
+inline const std::string& ScratchFolder() {
+    struct Folder {
+        Folder() {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "velmora-x11-XXXXXX").string();
+            path = mkdtemp(pattern.data()) ? pattern : "/nonexistent";
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+        std::string path;
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
 // Runs a program and returns its exit status, stdout and stderr.
 struct RunResult {
     int status = -1;
@@ -48,10 +67,7 @@ struct RunResult {
 
 inline RunResult RunProgram(std::vector<std::string> args) {
     static int counter = 0;
-    const std::string base =
-        (std::filesystem::temp_directory_path() /
-         ("velmora-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
-            .string();
+    const std::string base = ScratchFolder() + "/run-" + std::to_string(counter++);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, (base + ".out").c_str(),
@@ -87,9 +103,7 @@ class TestWindow {
   public:
     explicit TestWindow(std::vector<std::string> args) {
         static int counter = 0;
-        out_ = (std::filesystem::temp_directory_path() /
-                ("velmora-tw-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
-                   .string();
+        out_ = ScratchFolder() + "/window-" + std::to_string(counter++);
         args.insert(args.begin(), {VELMORA_TEST_WINDOW, "--out", out_});
         std::vector<char*> argv;
         for (auto& a : args)
