@@ -98,10 +98,14 @@ void CopyPixels(const XImage& src, Image& out, int dx, int dy) {
         if (bgrx) {
             const auto* s = reinterpret_cast<const std::uint8_t*>(src.data) +
                             static_cast<std::size_t>(y) * src.bytes_per_line;
-            for (int x = 0; x < src.width; ++x, s += 4, dst += 3) {
-                dst[0] = s[0];
-                dst[1] = s[1];
-                dst[2] = s[2];
+            // Four bytes written per pixel, the fourth overwritten by the next
+            // pixel; the last pixel of the row copies only its three.
+            int x = 0;
+            for (; x + 1 < src.width; ++x, s += 4, dst += 3) {
+                std::memcpy(dst, s, 4);
+            }
+            if (x < src.width) {
+                std::memcpy(dst, s, 3);
             }
             continue;
         }
