@@ -57,6 +57,7 @@ class Engine {
     // Starts a thread running the body; throws std::system_error when it cannot.
     using ThreadSpawner = std::function<std::thread(std::function<void()>)>;
 
+    // The context must outlive the engine: a running plan writes into it.
     explicit Engine(Context& ctx);
     // Waits for a running plan, so no thread outlives the engine.
     virtual ~Engine();
