@@ -1,5 +1,7 @@
 #include "screen/game_screen.h"
 
+#include "data/question_file.h"
+
 #include "screen/bitmap_ops.h"
 #include "screen/matching.h"
 #include "util/log.h"
@@ -93,11 +95,16 @@ std::optional<Point> GameScreen::FoundWithPens(WindowId window, const Image& tmp
 std::optional<Point> GameScreen::FindBitmapInRegion(WindowId window, const Image& tmpl,
                                                     const Rect& rect, bool drawMatch,
                                                     bool drawRect) {
-    const Image region = CaptureRegion(window, rect);
-    auto found = FindTemplate(region, tmpl, ctx_.MatchTolerance);
-    if (found) {
-        found->x += rect.x1;
-        found->y += rect.y1;
+    // The game window's searches read the capture in place instead of copying the region.
+    std::optional<Point> found;
+    if (window == desktop_.DesktopWindow()) {
+        found = FindTemplate(CaptureRegion(window, rect), tmpl, ctx_.MatchTolerance);
+        if (found) {
+            found->x += rect.x1;
+            found->y += rect.y1;
+        }
+    } else {
+        found = FindTemplateInRect(ctx_.WindowCapture, tmpl, rect, ctx_.MatchTolerance);
     }
     return FoundWithPens(window, tmpl, rect, found, drawMatch, drawRect);
 }
@@ -118,17 +125,25 @@ std::optional<Point> GameScreen::FindTemplateFuzzyInRegion(WindowId window, int 
     if (!tmpl) {
         return std::nullopt;
     }
-    const Image region = CaptureRegion(window, rect);
-    auto found = FindTemplateFuzzy(region, *tmpl, ctx_.MatchTolerance, percent);
-    if (found) {
-        found->x += rect.x1;
-        found->y += rect.y1;
+    std::optional<Point> found;
+    if (window == desktop_.DesktopWindow()) {
+        found = FindTemplateFuzzy(CaptureRegion(window, rect), *tmpl, ctx_.MatchTolerance, percent);
+        if (found) {
+            found->x += rect.x1;
+            found->y += rect.y1;
+        }
+    } else {
+        found =
+            FindTemplateFuzzyInRect(ctx_.WindowCapture, *tmpl, rect, ctx_.MatchTolerance, percent);
     }
     return FoundWithPens(window, *tmpl, rect, found, drawMatch, drawRect);
 }
 
 int GameScreen::CountColour(WindowId window, Colour colour, const Rect& rect, int tolerance) {
-    return CountColourInBitmap(CaptureRegion(window, rect), colour, tolerance);
+    if (window == desktop_.DesktopWindow()) {
+        return CountColourInBitmap(CaptureRegion(window, rect), colour, tolerance);
+    }
+    return CountColourInRect(ctx_.WindowCapture, colour, rect, tolerance);
 }
 
 std::uint32_t GameScreen::RegionHash(WindowId window, const Rect& rect, bool drawRect) {
@@ -157,4 +172,8 @@ void GameScreen::DrawFrameOnWindow(WindowId window, const Rect& rect) {
 bool GameScreen::PointInWindow(WindowId window, int x, int y) {
     const auto info = desktop_.Describe(window);
     return info && x >= 0 && y >= 0 && x <= info->width && y <= info->height;
+}
+
+bool GameScreen::LoadQuestions(const std::string& folder) {
+    return ::LoadQuestions(ctx_, folder, questionsLoaded);
 }

@@ -4,6 +4,7 @@
 // screen element is searched in. One instance lives as long as the main dialog.
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,8 @@ class GameScreen {
 
     // --- state
     WindowId gameWindow = kNoWindow;
-    bool questionsLoaded = false;
+    // Written by the data update thread, read by the scan on the dialog's thread.
+    std::atomic<bool> questionsLoaded{false};
     // Reads item names from the game; installed by whoever builds the reader.
     std::shared_ptr<TextRecog> textRecog;
     int originX = 0;
@@ -38,6 +40,9 @@ class GameScreen {
     std::array<Rect, kProbeCount> ProbeRects{};
 
     // --- the game window
+    // Reads <folder>/questions.txt into the context's question list.
+    bool LoadQuestions(const std::string& folder);
+
     bool IsWindowKnown() const { return gameWindow != kNoWindow; }
     bool IsLocated() const;
     bool IsGameInFront();
