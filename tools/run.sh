@@ -22,3 +22,9 @@ echo "-- the same search limited to the rectangle 600,400,999,799, with toleranc
 "$inspect" find "$capture" "$template" --rect 600,400,999,799 --tolerance 35
 echo "-- how many pixels of the template's magenta-ring colour 0x00ff1ec8 (within 10) lie in 700,500,799,599:"
 "$inspect" count "$capture" 700,500,799,599 0x00ff1ec8 10
+echo
+echo "== velmora-inspect scan on two composed practice captures (the pack and data files are in build/bin)"
+echo "-- a hidden-object scene: phase, origin, signature, scene name, item bar, the decision and its targets:"
+"$inspect" scan build/sample/scene.bmp 2>/dev/null
+echo "-- an end-of-round dialog: the buttons found, tokens and score read from the dialog, the decision:"
+"$inspect" scan build/sample/round-end.bmp 2>/dev/null
