@@ -133,6 +133,12 @@ bool WriteSceneFiles(const std::string& dir, const std::string& packFolder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::fprintf(stderr, "usage: velmora-packgen [OUTPUT_FOLDER]\n"
+                             "writes pack/, mps.txt and questions.txt into the folder "
+                             "(default: beside the program)\n");
+        return 2;
+    }
     std::string dir = argc > 1 ? argv[1] : ExecutableDirectory();
     if (dir.empty()) {
         std::fprintf(stderr, "velmora-packgen: no output folder\n");
