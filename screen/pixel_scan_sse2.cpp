@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -12,9 +13,13 @@ struct Pattern {
 };
 
 Pattern MakePattern(const std::uint8_t* bgr) {
+    // Doubling copies: the search calls this once per row, so it must stay cheap.
     alignas(16) std::uint8_t bytes[48];
-    for (int i = 0; i < 48; ++i)
-        bytes[i] = bgr[i % 3];
+    std::memcpy(bytes, bgr, 3);
+    std::memcpy(bytes + 3, bytes, 3);
+    std::memcpy(bytes + 6, bytes, 6);
+    std::memcpy(bytes + 12, bytes, 12);
+    std::memcpy(bytes + 24, bytes, 24);
     Pattern p;
     for (int k = 0; k < 3; ++k)
         p.part[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
