@@ -30,6 +30,11 @@ class X11Desktop : public Desktop {
 
   private:
     Display* d() const { return c_->display(); }
+    struct TreeLinks {
+        Window parent;
+        std::vector<Window> children;
+    };
+    std::optional<TreeLinks> QueryTree(Window window);
     std::vector<Window> Children(Window window);
     std::optional<Window> Parent(Window window);
     // The client window inside a window-manager frame (or the window itself).
@@ -41,21 +46,7 @@ class X11Desktop : public Desktop {
     std::shared_ptr<Connection> c_;
 };
 
-std::vector<Window> X11Desktop::Children(Window window) {
-    Window rootReturn = None;
-    Window parent = None;
-    Window* raw = nullptr;
-    unsigned int count = 0;
-    ErrorTrap trap(d());
-    const Status ok = XQueryTree(d(), window, &rootReturn, &parent, &raw, &count);
-    XPtr<Window> children(raw);
-    if (trap.Failed() || !ok || !children) {
-        return {};
-    }
-    return std::vector<Window>(children.get(), children.get() + count);
-}
-
-std::optional<Window> X11Desktop::Parent(Window window) {
+std::optional<X11Desktop::TreeLinks> X11Desktop::QueryTree(Window window) {
     Window rootReturn = None;
     Window parent = None;
     Window* raw = nullptr;
@@ -66,7 +57,24 @@ std::optional<Window> X11Desktop::Parent(Window window) {
     if (trap.Failed() || !ok) {
         return std::nullopt;
     }
-    return parent;
+    TreeLinks links{parent, {}};
+    if (children) {
+        links.children.assign(children.get(), children.get() + count);
+    }
+    return links;
+}
+
+std::vector<Window> X11Desktop::Children(Window window) {
+    auto links = QueryTree(window);
+    return links ? std::move(links->children) : std::vector<Window>{};
+}
+
+std::optional<Window> X11Desktop::Parent(Window window) {
+    auto links = QueryTree(window);
+    if (!links) {
+        return std::nullopt;
+    }
+    return links->parent;
 }
 
 Window X11Desktop::ClientOf(Window rootChild) {

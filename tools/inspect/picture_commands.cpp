@@ -137,23 +137,37 @@ int RunFingerprint(CommandArgs args) {
     return kAnswered;
 }
 
+// RECT COLOUR TOLERANCE, the shared middle of the colour commands' arguments.
+struct ColourRule {
+    Rect rect;
+    Colour colour;
+    int tolerance;
+};
+
+std::optional<ColourRule> ReadColourRule(const std::vector<std::string>& positional) {
+    auto rect = ReadRect(positional[1], "rectangle");
+    if (!rect)
+        return std::nullopt;
+    auto colour = ReadColour(positional[2]);
+    if (!colour)
+        return std::nullopt;
+    auto tolerance = ReadInt(positional[3], "tolerance", 0, 255);
+    if (!tolerance)
+        return std::nullopt;
+    return ColourRule{*rect, *colour, *tolerance};
+}
+
 int RunSlices(CommandArgs args) {
     auto a = Arguments("slices", args, {"IMAGE", "RECT", "COLOUR", "TOLERANCE"});
     if (!a)
         return kUsageError;
-    auto rect = ReadRect(a->positional[1], "rectangle");
-    if (!rect)
-        return kUsageError;
-    auto colour = ReadColour(a->positional[2]);
-    if (!colour)
-        return kUsageError;
-    auto tolerance = ReadInt(a->positional[3], "tolerance", 0, 255);
-    if (!tolerance)
+    auto rule = ReadColourRule(a->positional);
+    if (!rule)
         return kUsageError;
     auto image = ReadPicture(a->positional[0]);
     if (!image)
         return kUsageError;
-    PrintLine(SliceColourCounts(*image, *rect, *colour, *tolerance));
+    PrintLine(SliceColourCounts(*image, rule->rect, rule->colour, rule->tolerance));
     return kAnswered;
 }
 
@@ -161,19 +175,13 @@ int RunCount(CommandArgs args) {
     auto a = Arguments("count", args, {"IMAGE", "RECT", "COLOUR", "TOLERANCE"});
     if (!a)
         return kUsageError;
-    auto rect = ReadRect(a->positional[1], "rectangle");
-    if (!rect)
-        return kUsageError;
-    auto colour = ReadColour(a->positional[2]);
-    if (!colour)
-        return kUsageError;
-    auto tolerance = ReadInt(a->positional[3], "tolerance", 0, 255);
-    if (!tolerance)
+    auto rule = ReadColourRule(a->positional);
+    if (!rule)
         return kUsageError;
     auto image = ReadPicture(a->positional[0]);
     if (!image)
         return kUsageError;
-    std::printf("%d\n", CountColourInRect(*image, *colour, *rect, *tolerance));
+    std::printf("%d\n", CountColourInRect(*image, rule->colour, rule->rect, rule->tolerance));
     return kAnswered;
 }
 
@@ -183,14 +191,8 @@ int RunColour(CommandArgs args) {
                   {"--inclusive"});
     if (!a)
         return kUsageError;
-    auto rect = ReadRect(a->positional[1], "rectangle");
-    if (!rect)
-        return kUsageError;
-    auto colour = ReadColour(a->positional[2]);
-    if (!colour)
-        return kUsageError;
-    auto tolerance = ReadInt(a->positional[3], "tolerance", 0, 255);
-    if (!tolerance)
+    auto rule = ReadColourRule(a->positional);
+    if (!rule)
         return kUsageError;
     auto mode = ReadInt(a->positional[4], "mode", -1000000, 1000000);
     if (!mode)
@@ -202,8 +204,8 @@ int RunColour(CommandArgs args) {
     if (!image)
         return kUsageError;
     Point point = kNoPoint;
-    const bool found = FindColour(*image, *colour, *rect, *mode, *direction,
-                                  a->flags.count("--inclusive") > 0, *tolerance, point);
+    const bool found = FindColour(*image, rule->colour, rule->rect, *mode, *direction,
+                                  a->flags.count("--inclusive") > 0, rule->tolerance, point);
     PrintPoint(found ? std::optional<Point>(point) : std::nullopt);
     return kAnswered;
 }
