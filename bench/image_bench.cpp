@@ -14,8 +14,8 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "screen/bitmap_ops.h"
-#include "screen/matching.h"
+#include "screen/image/bitmap_ops.h"
+#include "screen/image/matching.h"
 #include "tools/samplegen/busy_picture.h"
 
 namespace {

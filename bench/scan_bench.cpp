@@ -10,9 +10,10 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/connect.h"
 #include "platform/fake/fake_desktop.h"
 #include "recognition/scene_identification.h"
-#include "screen/bitmap_ops.h"
+#include "screen/image/bitmap_ops.h"
 #include "screen/game_screen.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/practice_scenes.h"
@@ -51,10 +52,9 @@ struct Bench {
         info.height = picture.height() - 1;
         info.visible = true;
         desk.AddWindow(info, picture);
-        ctx.TickCount = [this] { return desk.TickMs(); };
         game = std::make_unique<GameScreen>(ctx, desk, *screen, desk, desk);
         game->questionsLoaded = true;
-        ConnectSceneIdentification(*game, ExecutableDirectory() + "mps.txt");
+        ConnectReaders(*game);
         // A round of sector scans reads every template a scan may search
         // before the timing starts.
         for (int tick = 0; tick < 6 && !ctx.GameLocated; ++tick)

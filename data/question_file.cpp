@@ -1,9 +1,6 @@
 #include "data/question_file.h"
 
-#include <chrono>
-#include <thread>
-
-#include "util/context.h"
+#include "state/context.h"
 #include "util/file_io.h"
 #include "util/log.h"
 
@@ -91,10 +88,6 @@ bool ReadQuestionFile(const std::string& path, std::vector<qna>& list) {
         return false;
     list.swap(*records);
     return !list.empty();
-}
-
-void SleepMs(unsigned ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 bool LoadQuestions(Context& ctx, const std::string& folder, bool& questionsLoaded,

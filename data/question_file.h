@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/records.h"
+#include "state/records.h"
 
 struct Context;
 
@@ -27,14 +27,12 @@ std::optional<std::vector<qna>> ReadQuestionRecords(const std::string& path);
 // an unreadable file leaves list as it was. True when a record was read.
 bool ReadQuestionFile(const std::string& path, std::vector<qna>& list);
 
-void SleepMs(unsigned ms);
-
 // Reads folder + "questions.txt" aside and swaps it into ctx.Questions, so
 // readers copying the list never see half of it. questionsLoaded is false
 // while the load runs and true afterwards when a record was loaded; wait
-// lets the file's writer finish first.
+// lets the file's writer finish first (the caller's clock, in milliseconds).
 bool LoadQuestions(Context& ctx, const std::string& folder, bool& questionsLoaded,
-                   const std::function<void(unsigned)>& wait = SleepMs);
+                   const std::function<void(unsigned)>& wait);
 // The same for a flag that another thread reads.
 bool LoadQuestions(Context& ctx, const std::string& folder, std::atomic<bool>& questionsLoaded,
-                   const std::function<void(unsigned)>& wait = SleepMs);
+                   const std::function<void(unsigned)>& wait);

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/actions.h"
-#include "util/context.h"
+#include "state/context.h"
 
 class Engine;
 

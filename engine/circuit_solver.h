@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/records.h"
+#include "state/records.h"
 
 constexpr int kCircuitColumns = 9;
 constexpr int kCircuitRows = 5;

@@ -64,7 +64,7 @@ bool ActionExecutor::ExecuteActions(const ActionList& list) {
         if (!MayContinue(code)) {
             return true;
         }
-        ctx.LastActionTick = ctx.TickCount();
+        ctx.LastActionTick = screen_.clock().TickMs();
         if (code == ActionClickTargets) {
             ClickTargets();
         } else if (code == ActionMove) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "screen/matching.h"
+#include "screen/image/matching.h"
 #include "util/geometry_ops.h"
 
 namespace {

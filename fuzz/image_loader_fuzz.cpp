@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Image image = DecodeBitmap(data, size);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/question_file.h"
-#include "engine/records.h"
+#include "state/records.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Pictures straight from the screen, and the diagnostic outline on a window.
 
 #include "platform/window_id.h"
-#include "screen/image.h"
+#include "screen/image/image.h"
 #include "util/geometry.h"
 
 namespace platform {

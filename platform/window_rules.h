@@ -3,10 +3,7 @@
 // reset and the page-size correction. The tables are the window system's own
 // data; each backend folder supplies them.
 
-#include <optional>
-
 #include "platform/desktop.h"
-#include "screen/image.h"
 
 namespace platform {
 
@@ -21,17 +18,5 @@ struct BrowserTraits {
     bool sizeCorrection = false;
 };
 BrowserTraits BrowserTraitsOf(const WindowInfo& window, Desktop& desktop);
-
-struct PageArea {
-    // Outer rectangle of the page, screen coordinates, x2/y2 one past the
-    // last pixel as in WindowInfo::OuterRect.
-    Rect rect;
-    // The wanted page height follows the home icon's depth instead of 600.
-    bool heightFromHomeIcon = false;
-};
-// The part of a browser window that shows the page. capture is the picture
-// of the window's outer rectangle. Empty when it cannot be told.
-std::optional<PageArea> FindPageArea(const WindowInfo& window, Desktop& desktop,
-                                     const Image& capture);
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "screen/game_screen.h"
-#include "screen/matching.h"
+#include "screen/image/matching.h"
 #include "text/item_list.h"
 
 namespace {
@@ -79,7 +79,7 @@ bool ScanHiddenObjectScene(GameScreen& game, std::string& signature) {
     if (ctx.SceneClickCount >= kClicksBeforeMenuCheck) {
         signature[29] = game.ProbeMenuButton();
     }
-    if (ctx.AutoPlayOn && ctx.TickCount() - ctx.LastActionTick > kIdleBeforeMenuCheckMs) {
+    if (ctx.AutoPlayOn && game.clock().TickMs() - ctx.LastActionTick > kIdleBeforeMenuCheckMs) {
         signature[29] = game.ProbeMenuButton();
     }
     signature[35] = game.ProbeLetterO();
@@ -92,7 +92,7 @@ bool ScanHiddenObjectScene(GameScreen& game, std::string& signature) {
     ctx.SceneSearchRect = ctx.CentrePanelSeen && ctx.ListBarTinted
                               ? Offset(game, 235, -395, 543, -162)
                               : Offset(game, -9, -510, 788, -27);
-    ReadItemList(ctx, {game.originX, game.originY});
+    game.ReadItemList();
     const Rect& r = ctx.SceneSearchRect;
     game.CaptureFocus(r.x1, r.y1, r.x2, r.y2);
     return true;

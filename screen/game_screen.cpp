@@ -2,8 +2,9 @@
 
 #include "data/question_file.h"
 
-#include "screen/bitmap_ops.h"
-#include "screen/matching.h"
+#include "screen/image/bitmap_ops.h"
+#include "screen/image/matching.h"
+#include "util/executable.h"
 #include "util/log.h"
 
 namespace {
@@ -12,8 +13,8 @@ const Logger kLog("screen");
 
 GameScreen::GameScreen(Context& ctx, platform::Desktop& desktop, platform::Screen& screen,
                        platform::Input& input, platform::Clock& clock)
-    : ctx_(ctx), desktop_(desktop), screen_(screen), input_(input), clock_(clock),
-      mouse_(desktop, input, clock) {}
+    : dataFolder(ExecutableDirectory()), ctx_(ctx), desktop_(desktop), screen_(screen),
+      input_(input), clock_(clock), mouse_(desktop, input, clock) {}
 
 GameScreen::~GameScreen() {
     ctx_.WindowCapture = Image();
@@ -175,5 +176,6 @@ bool GameScreen::PointInWindow(WindowId window, int x, int y) {
 }
 
 bool GameScreen::LoadQuestions(const std::string& folder) {
-    return ::LoadQuestions(ctx_, folder, questionsLoaded);
+    return ::LoadQuestions(ctx_, folder, questionsLoaded,
+                           [this](unsigned delayMs) { clock_.SleepMs(static_cast<int>(delayMs)); });
 }

@@ -13,9 +13,9 @@
 #include "platform/desktop.h"
 #include "platform/input.h"
 #include "platform/screen_access.h"
-#include "recognition/scan_slots.h"
+#include "screen/scan_slots.h"
 #include "screen/mouse_input.h"
-#include "util/context.h"
+#include "state/context.h"
 
 class TextRecog;
 
@@ -33,8 +33,9 @@ class GameScreen {
     WindowId gameWindow = kNoWindow;
     // Written by the data update thread, read by the scan on the dialog's thread.
     std::atomic<bool> questionsLoaded{false};
-    // Reads item names from the game; installed by whoever builds the reader.
-    std::shared_ptr<TextRecog> textRecog;
+    // Where the scene list and the question file are read, with its final
+    // '/'; the executable's folder until the program chooses its data folder.
+    std::string dataFolder;
     int originX = 0;
     int originY = 0;
     std::array<Rect, kProbeCount> ProbeRects{};
@@ -111,7 +112,20 @@ class GameScreen {
     // The phase readers the scan hands over to; an empty slot does nothing.
     ScanSlots slots;
 
+    // --- readers of numbers and item names (text/), on WindowCapture at
+    // the current origin
+    // The end-of-round tokens and score beside the dialog's stripes, or from
+    // its centre when that reads 0; 0 when nothing can be read.
+    int ReadRoundTokens();
+    int ReadRoundScore();
+    // Refills ObjectNames from the item bar of a hidden-object scene.
+    void ReadItemList();
+    // The glyph reader of the number readers, reading WindowCapture through
+    // the letter table of the template pack's folder.
+    TextRecog& textRecog();
+
     Mouse& mouse() { return mouse_; }
+    platform::Clock& clock() { return clock_; }
     Context& context() { return ctx_; }
 
   private:
@@ -128,4 +142,7 @@ class GameScreen {
     platform::Input& input_;
     platform::Clock& clock_;
     Mouse mouse_;
+    // Made by the text layer on first use; shared_ptr so that this layer
+    // never needs the reader's full type.
+    std::shared_ptr<TextRecog> textRecog_;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/window_rules.h"
 #include "screen/game_screen.h"
+#include "screen/page_area.h"
 #include "util/log.h"
 
 namespace {
@@ -172,7 +173,7 @@ void GameScreen::CorrectBrowserSize() {
     if (capture.width() != info->width + 1 || capture.height() != info->height + 1) {
         return;
     }
-    const auto page = platform::FindPageArea(*info, desktop_, capture);
+    const auto page = FindPageArea(*info, capture);
     if (!page) {
         return;
     }
@@ -229,7 +230,7 @@ void GameScreen::LocateFailed() {
 
 bool GameScreen::LocateGameArea() {
     ctx_.GamePhase = 0;
-    const std::uint32_t now = ctx_.TickCount();
+    const std::uint32_t now = clock_.TickMs();
     if (!ctx_.WindowAcquiredTickSet) {
         ctx_.WindowAcquiredTick = now;
         ctx_.WindowAcquiredTickSet = true;
@@ -311,7 +312,7 @@ bool GameScreen::LocateGameArea() {
         LocateFailed();
         ctx_.GamePhase = 0;
         ctx_.MatchTolerance = 0;
-        ctx_.LastActionTick = ctx_.TickCount();
+        ctx_.LastActionTick = clock_.TickMs();
         return false;
     }
     ctx_.GameLocated = true;

@@ -1,7 +1,7 @@
 #include "settings/load_settings.h"
 
 #include "settings/config.h"
-#include "util/context.h"
+#include "state/context.h"
 #include "util/file_io.h"
 #include "util/log.h"
 

@@ -1,6 +1,7 @@
 #include "text/item_list.h"
 
-#include "screen/matching.h"
+#include "screen/game_screen.h"
+#include "screen/image/matching.h"
 
 namespace {
 
@@ -23,35 +24,48 @@ Rect ItemCellRect(Point origin, int index) {
                 origin.x + kColumnRight[column], origin.y + kRowBottom[row]};
 }
 
-std::string ReadItemCell(const Context& ctx, Point origin, const Rect& cell) {
-    Colour alternate = kTint;
+Colour ItemTintColour(const Context& ctx, Point origin) {
     if (ctx.SceneVariant == 7) {
-        alternate = kTintVariant7;
-    } else if (ctx.SceneVariant == 11) {
-        const Rect bar{origin.x + 3, origin.y - 1, origin.x + 581, origin.y + 48};
-        if (CountColourInRect(ctx.WindowCapture, kTint, bar, 30) > 5000)
-            alternate = kTintVariant11;
+        return kTintVariant7;
     }
+    if (ctx.SceneVariant == 11) {
+        const Rect bar{origin.x + 3, origin.y - 1, origin.x + 581, origin.y + 48};
+        if (CountColourInRect(ctx.WindowCapture, kTint, bar, 30) > 5000) {
+            return kTintVariant11;
+        }
+    }
+    return kTint;
+}
+
+std::string ReadItemCell(const Context& ctx, const Rect& cell, Colour tint) {
     Colour text = kTextColour;
     int tolerance = 30;
     if (ctx.CentrePanelSeen && ctx.ListBarTinted) {
-        text = alternate;
-        if (ctx.SceneVariant == 7)
+        text = tint;
+        if (ctx.SceneVariant == 7) {
             tolerance = 0;
+        }
     }
     std::string counts = SliceColourCounts(ctx.WindowCapture, cell, text, tolerance);
-    if (counts.empty() || CountColourInRect(ctx.WindowCapture, text, cell, 14) < 1)
+    if (counts.empty() || CountColourInRect(ctx.WindowCapture, text, cell, 14) < 1) {
         return {};
+    }
     return counts;
 }
 
-void ReadItemList(Context& ctx, Point origin) {
+void ReadItemBar(Context& ctx, Point origin) {
     ctx.ObjectNames.clear();
+    const Colour tint = ItemTintColour(ctx, origin);
     for (int index = 0; index < kItemCells; ++index) {
         const Rect cell = ItemCellRect(origin, index);
         const Rect widened{cell.x1 - 2, cell.y1 - 3, cell.x2 + 15, cell.y2 + 3};
-        std::string name = ReadItemCell(ctx, origin, widened);
-        if (!name.empty())
+        std::string name = ReadItemCell(ctx, widened, tint);
+        if (!name.empty()) {
             ctx.ObjectNames.push_back(std::move(name));
+        }
     }
+}
+
+void GameScreen::ReadItemList() {
+    ReadItemBar(ctx_, {originX, originY});
 }

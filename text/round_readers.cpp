@@ -1,8 +1,10 @@
-#include "text/round_readers.h"
+// The end-of-round numbers: tokens and score, read from the results dialog
+// next to the frame stripes, or from the dialog's centre when that reads 0.
 
 #include <optional>
 
-#include "screen/matching.h"
+#include "screen/game_screen.h"
+#include "screen/image/matching.h"
 #include "text/text_recog.h"
 
 namespace {
@@ -11,10 +13,6 @@ constexpr int kDigitFont = 2003;
 constexpr Colour kDigitInk = 0x000000;
 constexpr Colour kPanelWhite = 0xFFFFFF;
 constexpr int kDigitTolerance = 5;
-
-std::string PackFolder(const Context& ctx) {
-    return ctx.Templates.folder().empty() ? DefaultPackFolder() : ctx.Templates.folder();
-}
 
 std::optional<Point> FindStripes(Context& ctx, Point origin) {
     const Rect area{origin.x - 527, origin.y + 281, origin.x - 12, origin.y + 474};
@@ -27,12 +25,14 @@ std::optional<Point> FindStripes(Context& ctx, Point origin) {
 }
 
 // firstDy: top of the line beside the stripes; centreDy: the centre fallback.
-int ReadRoundNumber(Context& ctx, Point origin, int firstDy, int centreDy) {
+int ReadRoundNumber(GameScreen& game, int firstDy, int centreDy) {
+    Context& ctx = game.context();
+    const Point origin{game.originX, game.originY};
     const std::optional<Point> stripes = FindStripes(ctx, origin);
     if (!stripes)
         return 0;
-    TextRecog recog(ctx.WindowCapture, SharedLetterTable(PackFolder(ctx)));
-    recog.Init(kNoWindow, origin.x, origin.y, kDigitFont);
+    TextRecog& recog = game.textRecog();
+    recog.Init(game.gameWindow, origin.x, origin.y, kDigitFont);
     recog.SetSearchTolerance(ctx.MatchTolerance);
     auto read = [&](const Rect& rect) {
         return TextRecog::ParseNumber(
@@ -47,10 +47,21 @@ int ReadRoundNumber(Context& ctx, Point origin, int firstDy, int centreDy) {
 
 } // namespace
 
-int ReadRoundTokens(Context& ctx, Point origin) {
-    return ReadRoundNumber(ctx, origin, -86, 216);
+TextRecog& GameScreen::textRecog() {
+    // The pack folder may have moved since the last read; tables are cached per folder.
+    const std::vector<int>& table = SharedLetterTable(ctx_.Templates.folder());
+    if (!textRecog_) {
+        textRecog_ = std::make_shared<TextRecog>(ctx_.WindowCapture, table);
+    } else {
+        textRecog_->SetTable(table);
+    }
+    return *textRecog_;
 }
 
-int ReadRoundScore(Context& ctx, Point origin) {
-    return ReadRoundNumber(ctx, origin, -111, 191);
+int GameScreen::ReadRoundTokens() {
+    return ReadRoundNumber(*this, -86, 216);
+}
+
+int GameScreen::ReadRoundScore() {
+    return ReadRoundNumber(*this, -111, 191);
 }

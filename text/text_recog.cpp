@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "screen/bitmap_ops.h"
+#include "screen/image/bitmap_ops.h"
 
 namespace {
 

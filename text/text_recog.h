@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/window_id.h"
-#include "screen/image.h"
+#include "screen/image/image.h"
 #include "text/letter_table.h"
 
 class TextRecog {
@@ -16,6 +16,9 @@ class TextRecog {
     // Reads capture through table; both must outlive the recogniser.
     TextRecog(const Image& capture, const std::vector<int>& table)
         : capture_(&capture), table_(&table) {}
+
+    // The letter table of the next reads; it must outlive them.
+    void SetTable(const std::vector<int>& table) { table_ = &table; }
 
     void Init(WindowId window, int originX, int originY, int fontId);
     // The tolerance of the row trim's pixel search (the context's MatchTolerance).

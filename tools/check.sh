@@ -1,12 +1,15 @@
 #!/bin/bash
-# Builds everything and runs every test: the plain build, then the unit tests
-# again under the address and undefined-behaviour sanitizers, and the engine's
-# plan hand-over under the thread sanitizer.
+# Checks the formatting and the layering, builds everything and runs every
+# test: the plain build, then the unit tests again under the address and
+# undefined-behaviour sanitizers, and the engine's plan hand-over under the
+# thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
 
 tools/install-deps.sh
+tools/check-format.sh
+tools/check-layers.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$JOBS"

@@ -1,13 +1,9 @@
 #include "util/paths.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <system_error>
 
-#include "util/executable.h"
 #include "util/log.h"
 
 namespace {
@@ -72,21 +68,6 @@ std::string ChooseFolder(const FolderSetup& setup, const std::string& variable,
 }
 
 } // namespace
-
-FolderSetup SystemFolderSetup() {
-    FolderSetup setup;
-    setup.executableFolder = ExecutableDirectory();
-    setup.environment = [](const std::string& name) -> std::optional<std::string> {
-        const char* value = std::getenv(name.c_str());
-        if (!value)
-            return std::nullopt;
-        return std::string(value);
-    };
-    setup.isWritable = [](const std::string& folder) {
-        return !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
-    };
-    return setup;
-}
 
 std::string ConfigFolder(const FolderSetup& setup) {
     return ChooseFolder(setup, "XDG_CONFIG_HOME", ".config", {"Korvalen.ini"});

@@ -6,7 +6,7 @@
 
 #include "data/question_file.h"
 #include "tests/util/test_support.h"
-#include "util/context.h"
+#include "state/context.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/circuit_reader.h"
+#include "engine/collect/circuit_reader.h"
 #include "engine/circuit_rule.h"
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"

@@ -68,7 +68,6 @@ class ExecuteTest : public ::testing::Test {
         info.visible = true;
         window = desk.AddWindow(info);
         desk.SetForeground(window);
-        ctx.TickCount = [this] { return desk.TickMs(); };
         game = std::make_unique<GameScreen>(ctx, desk, desk, desk, desk);
         game->gameWindow = window;
         game->originX = 500;

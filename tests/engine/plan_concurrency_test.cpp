@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connect.h"
 #include "engine/planner.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(PlanConcurrency, ThousandsOfDecisionsWhileTheLiveStateChanges) {
     ctx.CurrentScene = kScene;
     ctx.SceneSearchRect = {0, 0, 800, 600};
     Engine engine(ctx);
-    ConnectPlanner(engine);
+    ConnectEngine(engine);
     int answered = 0;
     for (int i = 0; i < 4000; ++i) {
         // The scan's side: phases, names, questions and mini-game lists move on.
@@ -95,7 +96,7 @@ TEST(PlanConcurrency, NoPlanOutlivesItsEngine) {
     for (int i = 0; i < 500; ++i) {
         ctx.ObjectNames = {std::to_string(i % 40 * 10) + ",1,1,1,1,1"};
         auto engine = std::make_unique<Engine>(ctx);
-        ConnectPlanner(*engine);
+        ConnectEngine(*engine);
         engine->Decide(BlankSignature);
         engine.reset();
         ASSERT_FALSE(ctx.PlanRunning.load(std::memory_order_acquire));

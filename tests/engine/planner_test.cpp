@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connect.h"
 #include "engine/planner.h"
 
 namespace {
@@ -240,7 +241,7 @@ TEST(PlanThread, DecideStartsThePlanAndAnswersItsTarget) {
     ctx.SceneSearchRect = {0, 0, 800, 600};
     ctx.Questions.Replace({Record("1,2,3,4,5,6", "(5,5)")});
     Engine engine(ctx);
-    ConnectPlanner(engine);
+    ConnectEngine(engine);
     engine.Decide(BlankSignature);
     engine.WaitForPlan();
     EXPECT_FALSE(ctx.PlanRunning.load(std::memory_order_acquire));

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 
 namespace {
 

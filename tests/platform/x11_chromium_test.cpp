@@ -20,6 +20,8 @@
 #include "platform/platform.h"
 #include "platform/window_rules.h"
 #include "screen/game_screen.h"
+#include "screen/page_area.h"
+#include "tests/platform/hand_tick_clock.h"
 
 extern char** environ;
 
@@ -118,9 +120,8 @@ class ChromiumTest : public ::testing::Test {
 
 TEST_F(ChromiumTest, ZoomResetAndPageSizeCorrection) {
     Context ctx;
-    std::uint32_t tick = 1000;
-    ctx.TickCount = [&] { return tick; };
-    GameScreen game(ctx, *p->desktop, *p->screen, *p->input, *p->clock);
+    HandTickClock clock(*p->clock, 1000);
+    GameScreen game(ctx, *p->desktop, *p->screen, *p->input, clock);
 
     // The browser's window, found as the game window would be.
     ASSERT_TRUE(WaitFor(
@@ -156,7 +157,7 @@ TEST_F(ChromiumTest, ZoomResetAndPageSizeCorrection) {
     // in front for 3000 ms.
     game.LocateGameArea();
     EXPECT_TRUE(ctx.ZoomResetPending);
-    tick += 3000;
+    clock.tick += 3000;
     game.LocateGameArea();
     EXPECT_FALSE(ctx.ZoomResetPending);
     EXPECT_TRUE(WaitFor([&] { return squareWidth() == 100; }, 10000)) << squareWidth();
@@ -165,7 +166,7 @@ TEST_F(ChromiumTest, ZoomResetAndPageSizeCorrection) {
     auto pageArea = [&]() -> std::optional<Rect> {
         const auto now = p->desktop->Describe(browser);
         game.RefreshWindowCapture(browser);
-        const auto page = platform::FindPageArea(*now, *p->desktop, ctx.WindowCapture);
+        const auto page = FindPageArea(*now, ctx.WindowCapture);
         return page ? std::optional<Rect>(page->rect) : std::nullopt;
     };
     const auto before = pageArea();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/platform/hand_tick_clock.h"
 // Xlib's macros last: they clash with names in the test framework.
 #include <X11/Xlib.h>
 

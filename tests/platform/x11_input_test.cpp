@@ -199,18 +199,17 @@ TEST_F(X11Test, CtrlZeroReachesBrowserOncePerAcquisition) {
         ASSERT_TRUE(WaitFor([&] { return p->desktop->ForegroundWindow() == browser.id(); }));
 
         Context ctx;
-        std::uint32_t tick = 5000;
-        ctx.TickCount = [&] { return tick; };
-        GameScreen game(ctx, *p->desktop, *p->screen, *p->input, *p->clock);
+        HandTickClock clock(*p->clock, 5000);
+        GameScreen game(ctx, *p->desktop, *p->screen, *p->input, clock);
         auto keys = [&] {
             return browser.Events("key-press").size() + browser.Events("key-release").size();
         };
         for (const std::uint32_t advance : {0u, 2999u}) {
-            tick = 5000 + advance;
+            clock.tick = 5000 + advance;
             game.LocateGameArea();
         }
         EXPECT_TRUE(ctx.ZoomResetPending);
-        tick = 8000;
+        clock.tick = 8000;
         for (int call = 0; call < 4; ++call)
             game.LocateGameArea();
         EXPECT_FALSE(ctx.ZoomResetPending);

@@ -3,8 +3,8 @@
 
 #include <regex>
 
-#include "screen/bitmap_file.h"
-#include "screen/bitmap_ops.h"
+#include "screen/image/bitmap_file.h"
+#include "screen/image/bitmap_ops.h"
 #include "tests/platform/x11_fixture.h"
 
 namespace {

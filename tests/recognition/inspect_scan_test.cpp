@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 #include "tests/recognition/scan_fixture.h"
 #include "tests/util/test_support.h"
 

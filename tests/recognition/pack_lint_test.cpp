@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "screen/bitmap_file.h"
-#include "screen/matching.h"
+#include "screen/image/bitmap_file.h"
+#include "screen/image/matching.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/template_catalog.h"
 #include "util/log.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/matching.h"
+#include "screen/image/matching.h"
 
 inline bool ForgeRegionHash(Image& picture, const Rect& rect, std::uint32_t wanted) {
     struct Flip {

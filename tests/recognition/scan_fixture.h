@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/connect.h"
 #include "platform/fake/fake_desktop.h"
 #include "recognition/scene_identification.h"
-#include "screen/bitmap_ops.h"
+#include "screen/image/bitmap_ops.h"
 #include "screen/game_screen.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/practice_scenes.h"
@@ -70,9 +71,8 @@ class ScanTest : public ::testing::Test {
   protected:
     ScanTest() {
         ctx.Templates.SetFolder(DefaultPackFolder());
-        ctx.TickCount = [this] { return desk.TickMs(); };
         game.questionsLoaded = true;
-        ConnectSceneIdentification(game, ExecutableDirectory() + "mps.txt");
+        ConnectReaders(game);
     }
 
     // Shows the composed screen as the only browser window, in place of the last.

@@ -9,7 +9,7 @@
 #include <stb_image_write.h>
 
 #include "pictures.h"
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pictures.h"
-#include "screen/bitmap_ops.h"
+#include "screen/image/bitmap_ops.h"
 
 namespace {
 

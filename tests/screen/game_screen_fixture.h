@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/fake/fake_desktop.h"
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 #include "screen/game_screen.h"
 #include "tests/util/test_support.h"
 
@@ -49,7 +49,6 @@ class GameScreenTest : public ::testing::Test {
     GameScreenTest() {
         std::filesystem::create_directories(temp.File("templates"));
         ctx.Templates.SetFolder(temp.File(""));
-        ctx.TickCount = [this] { return desk.TickMs(); };
         game = std::make_unique<GameScreen>(ctx, desk, desk, desk, desk);
     }
 

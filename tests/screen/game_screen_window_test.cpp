@@ -1,7 +1,7 @@
 // Choosing the game window on the fake desktop, the point test and the
 // capture wrappers.
 
-#include "screen/bitmap_ops.h"
+#include "screen/image/bitmap_ops.h"
 #include "tests/screen/game_screen_fixture.h"
 
 namespace {

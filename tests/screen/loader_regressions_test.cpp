@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "pictures.h"
-#include "screen/bitmap_ops.h"
-#include "screen/matching.h"
+#include "screen/image/bitmap_ops.h"
+#include "screen/image/matching.h"
 
 namespace {
 

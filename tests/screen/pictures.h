@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 
 inline Image PictureOf(std::initializer_list<std::initializer_list<Colour>> rows) {
     const int height = static_cast<int>(rows.size());

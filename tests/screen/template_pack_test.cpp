@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pictures.h"
-#include "screen/bitmap_file.h"
-#include "screen/template_pack.h"
+#include "screen/image/bitmap_file.h"
+#include "screen/image/template_pack.h"
 #include "util/log.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "pictures.h"
-#include "screen/bitmap_ops.h"
-#include "screen/matching.h"
+#include "screen/image/bitmap_ops.h"
+#include "screen/image/matching.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "settings/config.h"
 #include "settings/load_settings.h"
-#include "settings/program_folder.h"
 #include "tests/util/test_support.h"
-#include "util/context.h"
+#include "state/context.h"
+#include "util/executable.h"
 
 namespace {
 
@@ -206,13 +206,6 @@ TEST(ResolveInFolder, JoinsRelativeNamesAndKeepsAbsoluteOnes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResolveInFolder(c.folder, c.name), c.resolved) << c.folder << " + " << c.name;
-}
-
-TEST(ProgramFolder, IsTheExecutablesFolderWithoutSeparator) {
-    std::string folder = ProgramFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_NE(folder.back(), '/');
-    EXPECT_TRUE(std::filesystem::exists(ResolveInFolder(folder, "settings_tests")));
 }
 
 // Inputs that once broke the ini reader or writer.

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/records.h"
+#include "state/records.h"
 #include "text/item_list.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/practice_scenes.h"
@@ -59,7 +59,7 @@ TEST_F(ItemBar, ReadsTheNamesOfTheQuestionFile) {
             Compose(spec);
             ctx_.CentrePanelSeen = c.panelAndTint;
             ctx_.ListBarTinted = c.panelAndTint;
-            ReadItemList(ctx_, origin_);
+            ReadItemBar(ctx_, origin_);
             const std::vector<std::string> expected = QuestionNames(scenes[i].name);
             ASSERT_EQ(ctx_.ObjectNames.size(), expected.size()) << scenes[i].name;
             for (std::size_t k = 0; k < expected.size(); ++k)
@@ -76,12 +76,12 @@ TEST_F(ItemBar, EmptyCellsGiveNoEntry) {
     spec.itemNames = {"ROPE", "", "NET"};
     Compose(spec);
     ctx_.ObjectNames = {"stale"};
-    ReadItemList(ctx_, origin_);
+    ReadItemBar(ctx_, origin_);
     EXPECT_EQ(ctx_.ObjectNames.size(), 2u);
 
     spec.itemNames.clear();
     Compose(spec);
-    ReadItemList(ctx_, origin_);
+    ReadItemBar(ctx_, origin_);
     EXPECT_TRUE(ctx_.ObjectNames.empty());
 }
 
@@ -90,7 +90,7 @@ TEST_F(ItemBar, OnlyTheLeftHalfOfACellCounts) {
     spec.variant = 1;
     spec.itemNames = {"COMPASSROSE", "COMPASSBELL", "ROPE"};
     Compose(spec);
-    ReadItemList(ctx_, origin_);
+    ReadItemBar(ctx_, origin_);
     ASSERT_EQ(ctx_.ObjectNames.size(), 3u);
     EXPECT_EQ(ctx_.ObjectNames[0], ctx_.ObjectNames[1]);
     EXPECT_NE(ctx_.ObjectNames[0], ctx_.ObjectNames[2]);

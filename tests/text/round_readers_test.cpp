@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "text/round_readers.h"
+#include "platform/fake/fake_desktop.h"
+#include "screen/game_screen.h"
 #include "tools/compose/screen_composer.h"
 
 namespace {
@@ -9,7 +10,20 @@ namespace {
 class RoundNumbers : public ::testing::Test {
   protected:
     void SetUp() override { ctx_.Templates.SetFolder(VELMORA_PACK_DIR); }
+    // The readers read WindowCapture at the game's origin.
+    int Tokens(Point origin) {
+        game_.originX = origin.x;
+        game_.originY = origin.y;
+        return game_.ReadRoundTokens();
+    }
+    int Score(Point origin) {
+        game_.originX = origin.x;
+        game_.originY = origin.y;
+        return game_.ReadRoundScore();
+    }
     Context ctx_;
+    platform::FakeDesktop desk_;
+    GameScreen game_{ctx_, desk_, desk_, desk_, desk_};
 };
 
 struct RoundCase {
@@ -71,8 +85,8 @@ TEST_F(RoundNumbers, ReadBesideTheStripesOrInTheCentre) {
         if (c.stripes)
             spec.present = {27};
         ctx_.WindowCapture = ComposeScreen(ctx_.Templates, spec);
-        EXPECT_EQ(ReadRoundTokens(ctx_, c.origin), c.expectedTokens) << c.what;
-        EXPECT_EQ(ReadRoundScore(ctx_, c.origin), c.expectedScore) << c.what;
+        EXPECT_EQ(Tokens(c.origin), c.expectedTokens) << c.what;
+        EXPECT_EQ(Score(c.origin), c.expectedScore) << c.what;
     }
 }
 
@@ -91,8 +105,8 @@ TEST_F(RoundNumbers, TheSecondStripeTemplateAlsoAnchors) {
         for (int x = 0; x < stripes->width(); ++x)
             ctx_.WindowCapture.setPixel(f.x - stripes->width() / 2 + x,
                                         f.y - stripes->height() / 2 + y, stripes->pixel(x, y));
-    EXPECT_EQ(ReadRoundTokens(ctx_, spec.origin), 307);
-    EXPECT_EQ(ReadRoundScore(ctx_, spec.origin), 4120);
+    EXPECT_EQ(Tokens(spec.origin), 307);
+    EXPECT_EQ(Score(spec.origin), 4120);
 }
 
 } // namespace

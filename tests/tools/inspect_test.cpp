@@ -11,7 +11,7 @@
 
 #include <stb_image_write.h>
 
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 
 namespace {
 

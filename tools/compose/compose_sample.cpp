@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "screen/bitmap_file.h"
-#include "screen/template_pack.h"
+#include "screen/image/bitmap_file.h"
+#include "screen/image/template_pack.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/practice_scenes.h"
 

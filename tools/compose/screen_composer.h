@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/image.h"
-#include "screen/template_pack.h"
+#include "screen/image/image.h"
+#include "screen/image/template_pack.h"
 
 struct ScreenSpec {
     int phase = 0;      // the GamePhase the screen shows; 0: the page without a game

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "velmora-inspect: %s\n", message.c_str());

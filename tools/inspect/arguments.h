@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 #include "tools/inspect/commands.h"
 #include "util/geometry.h"
 

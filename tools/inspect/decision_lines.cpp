@@ -4,9 +4,8 @@
 #include <memory>
 #include <random>
 
-#include "engine/circuit_rule.h"
+#include "engine/connect.h"
 #include "engine/engine.h"
-#include "engine/planner.h"
 
 namespace {
 
@@ -18,8 +17,7 @@ std::string Line(const char* key, const std::string& value) {
 
 std::string DecisionLines(Context& ctx, const std::string& signature) {
     Engine engine(ctx);
-    ConnectPlanner(engine);
-    ConnectCircuitRule(engine);
+    ConnectEngine(engine);
     // A fixed seed: the same capture always prints the same pick.
     auto generator = std::make_shared<std::mt19937>();
     engine.SetPlanDraw([generator] { return static_cast<unsigned>((*generator)()); });

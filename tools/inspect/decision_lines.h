@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "util/context.h"
+#include "state/context.h"
 
 // The lines "actions" and the codes the play loop would carry out (37 alone once
 // a started plan has found a target, nothing when it found none), then

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "screen/matching.h"
+#include "screen/image/matching.h"
 #include "tools/inspect/arguments.h"
 #include "tools/inspect/commands.h"
 

@@ -7,9 +7,8 @@
 
 #include "data/question_file.h"
 #include "platform/fake/fake_desktop.h"
-#include "recognition/scene_identification.h"
+#include "engine/connect.h"
 #include "screen/game_screen.h"
-#include "text/round_readers.h"
 #include "tools/inspect/arguments.h"
 #include "tools/inspect/commands.h"
 #include "tools/inspect/decision_lines.h"
@@ -68,10 +67,10 @@ int RunScan(CommandArgs args) {
 
     Context ctx;
     ctx.Templates.SetFolder(DefaultPackFolder());
-    ctx.TickCount = [&desk] { return desk.TickMs(); };
     ctx.AutoPlayOn = split->flags.count("--autoplay") > 0;
     GameScreen game(ctx, desk, desk, desk, desk);
-    ConnectSceneIdentification(game, folder + "mps.txt");
+    game.dataFolder = folder;
+    ConnectReaders(game);
     if (!LoadQuestions(ctx, folder, game.questionsLoaded, [](unsigned) {}))
         std::fprintf(stderr, "velmora-inspect: no question read from %squestions.txt; the scan "
                              "answers blank\n",
@@ -93,9 +92,8 @@ int RunScan(CommandArgs args) {
     PrintLine("scene", ctx.CurrentScene);
     PrintLine("names", Joined(ctx.ObjectNames));
     if (signature[27] == 'X') {
-        const Point origin{game.originX, game.originY};
-        std::printf("tokens %d\n", ReadRoundTokens(ctx, origin));
-        std::printf("score %d\n", ReadRoundScore(ctx, origin));
+        std::printf("tokens %d\n", game.ReadRoundTokens());
+        std::printf("score %d\n", game.ReadRoundScore());
     }
     PrintDecisionLines(ctx, signature);
     return kAnswered;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 #include "screen/game_screen.h"
 #include "tools/inspect/arguments.h"
 #include "tools/inspect/commands.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 
 namespace skin {
 

@@ -7,16 +7,16 @@
 #include <set>
 #include <string>
 
-#include "engine/records.h"
-#include "screen/bitmap_file.h"
-#include "screen/matching.h"
+#include "state/records.h"
+#include "screen/image/bitmap_file.h"
+#include "screen/image/matching.h"
 #include "text/item_list.h"
 #include "text/letter_table.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/digit_font.h"
 #include "tools/packgen/practice_scenes.h"
 #include "tools/packgen/template_catalog.h"
-#include "util/context.h"
+#include "state/context.h"
 #include "util/executable.h"
 #include "util/file_io.h"
 
@@ -106,7 +106,7 @@ bool WriteSceneFiles(const std::string& dir, const std::string& packFolder) {
             return Fail("scene " + scene.name + " has no id of its own");
         mps += scene.name + ":" + idA + "\n";
 
-        ReadItemList(ctx, o);
+        ReadItemBar(ctx, o);
         if (ctx.ObjectNames.size() != scene.items.size())
             return Fail("scene " + scene.name + ": the bar reads " +
                         std::to_string(ctx.ObjectNames.size()) + " items");

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 
 namespace skin {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 
 namespace skin {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 #include "util/geometry.h"
 
 // A 64-bit mixing generator; std's distributions differ between libraries.

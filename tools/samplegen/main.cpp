@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 #include "tools/samplegen/busy_picture.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "screen/bitmap_ops.h"
+#include "screen/image/bitmap_ops.h"
 
 #include <algorithm>
 #include <cstdlib>

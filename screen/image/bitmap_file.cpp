@@ -1,4 +1,4 @@
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "screen/image.h"
+#include "screen/image/image.h"
 
 Image::Image(int width, int height) {
     if (width <= 0 || height <= 0)

@@ -1,4 +1,4 @@
-#include "screen/pixel_scan.h"
+#include "screen/image/pixel_scan.h"
 
 #include <emmintrin.h>
 

@@ -7,11 +7,12 @@
 #include <set>
 #include <string>
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 
 class TemplatePack {
   public:
-    TemplatePack() = default;
+    // The pack folder beside the executable.
+    TemplatePack();
     explicit TemplatePack(std::string folder) : folder_(std::move(folder)) {}
 
     // Forgets every template read so far, and every failure.

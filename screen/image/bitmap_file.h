@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 
 // An empty Image when the file is missing, unreadable or not a supported picture.
 Image LoadBitmapFile(const std::string& path);

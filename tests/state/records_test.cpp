@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/records.h"
+#include "state/records.h"
 
 namespace {
 

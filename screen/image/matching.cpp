@@ -1,4 +1,4 @@
-#include "screen/matching.h"
+#include "screen/image/matching.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "screen/bitmap_ops.h"
-#include "screen/pixel_scan.h"
+#include "screen/image/bitmap_ops.h"
+#include "screen/image/pixel_scan.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 
 // First match in row-major order, centre (left + w/2, top + h/2). An empty
 // template, or one larger than the picture, is not found; a negative

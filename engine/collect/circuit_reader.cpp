@@ -1,4 +1,4 @@
-#include "engine/circuit_reader.h"
+#include "engine/collect/circuit_reader.h"
 
 #include "engine/circuit_solver.h"
 #include "screen/game_screen.h"

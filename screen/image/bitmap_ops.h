@@ -1,7 +1,7 @@
 #pragma once
 // Whole-picture operations: cut, turn, recolour, difference and outline.
 
-#include "screen/image.h"
+#include "screen/image/image.h"
 
 // Pens of the diagnostics: searched rectangles green, matches red.
 constexpr Colour kFramePenColour = 0x0000FF00;

@@ -7,14 +7,13 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/records.h"
+#include "state/records.h"
 #include "platform/window_id.h"
-#include "screen/image.h"
-#include "screen/template_pack.h"
+#include "screen/image/image.h"
+#include "screen/image/template_pack.h"
 #include "util/geometry.h"
 #include "util/guarded.h"
 
@@ -25,10 +24,8 @@ inline const std::string BlankSignature(kSignatureLength, '.');
 struct Context {
     Context();
 
-    // Milliseconds of a monotonic clock, wrapping at 2^32; tests inject their own.
-    std::function<std::uint32_t()> TickCount;
-
-    // The numbered template bitmaps, loaded once per run.
+    // The numbered template bitmaps, loaded once per run from the pack folder
+    // beside the executable unless a caller points it elsewhere.
     TemplatePack Templates;
 
     // --- game window and locate step

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "util/context.h"
+#include "state/context.h"
 
 TEST(Context, StartsWithTheSystemsInitialValues) {
     Context ctx;

@@ -1,15 +1,17 @@
-#include "screen/template_pack.h"
+#include "screen/image/template_pack.h"
 
 #include <filesystem>
 
-#include "screen/bitmap_file.h"
-#include "screen/matching.h"
+#include "screen/image/bitmap_file.h"
+#include "screen/image/matching.h"
 #include "util/executable.h"
 #include "util/log.h"
 
 namespace {
 const Logger kLog("screen");
 }
+
+TemplatePack::TemplatePack() : folder_(DefaultPackFolder()) {}
 
 void TemplatePack::SetFolder(std::string folder) {
     folder_ = std::move(folder);

@@ -1,4 +1,4 @@
-#include "engine/records.h"
+#include "state/records.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,5 @@
+#include "state/context.h"
+
+Context::Context() {
+    TargetPoints.fill(kNoPoint);
+}
