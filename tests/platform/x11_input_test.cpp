@@ -224,7 +224,7 @@ TEST_F(X11Test, CtrlZeroReachesBrowserOncePerAcquisition) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_EQ(keys(), static_cast<size_t>(c.keyEvents)) << c.cls;
-        EXPECT_FALSE(p->input->IsControlHeld());
+        EXPECT_FALSE(p->input->WasControlPressed());
     }
 }
 
