@@ -31,7 +31,10 @@ class Input {
     virtual std::optional<Point> PointerPosition() = 0;
     // The physical button is held down at this moment.
     virtual bool IsButtonHeld(MouseButton button) = 0;
-    virtual bool IsControlHeld() = 0;
+    // Ctrl is held now, or the user pressed it since the previous call (a tap
+    // between two calls counts); the call clears that memory. The program's
+    // own SetKey presses are not the user's and are not remembered.
+    virtual bool WasControlPressed() = 0;
     // The user swapped the primary and secondary buttons (left-handed mouse).
     virtual bool ButtonsSwapped() = 0;
     virtual ScreenSize GetScreenSize() = 0;

@@ -43,7 +43,7 @@ std::string GameScreen::ScanScreen() {
     for (const int i : kRefreshedSnapshots) {
         ctx_.ProbeSnapshots[i] = Image();
     }
-    if (input_.IsControlHeld()) {
+    if (input_.WasControlPressed()) {
         ctx_.CursorZoomActive = true;
         CaptureCursorArea();
     } else {

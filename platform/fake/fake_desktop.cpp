@@ -56,6 +56,13 @@ void FakeDesktop::HoldButton(MouseButton button, bool held) {
     held_[button] = held;
 }
 
+void FakeDesktop::HoldControl(bool held) {
+    controlHeld_ = held;
+    if (held) {
+        controlPressed_ = true;
+    }
+}
+
 void FakeDesktop::ClearRecords() {
     events_.clear();
     sleeps_.clear();
@@ -195,6 +202,12 @@ void FakeDesktop::SetKey(Key key, bool down) {
     }
     Record(down ? FakeInputEvent::Kind::KeyDown : FakeInputEvent::Kind::KeyUp, MouseButton::Left,
            key);
+}
+
+bool FakeDesktop::WasControlPressed() {
+    const bool pressed = controlHeld_ || controlPressed_;
+    controlPressed_ = false;
+    return pressed;
 }
 
 bool FakeDesktop::IsButtonHeld(MouseButton button) {

@@ -38,6 +38,13 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
     Image* Pixels(WindowId window);
     void SetSwapped(bool swapped) { swapped_ = swapped; }
     void HoldButton(MouseButton button, bool held);
+    // The user's Ctrl key, unlike the program's SetKey: a press is remembered
+    // until the next WasControlPressed, so a tap between two calls is seen.
+    void HoldControl(bool held);
+    void TapControl() {
+        HoldControl(true);
+        HoldControl(false);
+    }
     void SetScreenBackground(Colour colour) { background_ = colour; }
 
     const std::vector<FakeInputEvent>& events() const { return events_; }
@@ -79,7 +86,7 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
     void SetKey(Key key, bool down) override;
     std::optional<Point> PointerPosition() override { return pointer_; }
     bool IsButtonHeld(MouseButton button) override;
-    bool IsControlHeld() override { return controlHeld_; }
+    bool WasControlPressed() override;
     bool ButtonsSwapped() override { return swapped_; }
     ScreenSize GetScreenSize() override { return {screenWidth_, screenHeight_}; }
 
@@ -109,6 +116,7 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
     Point pointer_{0, 0};
     std::map<MouseButton, bool> held_;
     bool controlHeld_ = false;
+    bool controlPressed_ = false; // by the user since the last WasControlPressed
     bool swapped_ = false;
     std::uint32_t nowMs_ = 100000;
     std::vector<FakeInputEvent> events_;

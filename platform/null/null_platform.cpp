@@ -38,7 +38,7 @@ class NullInput : public Input {
     void SetKey(Key, bool) override {}
     std::optional<Point> PointerPosition() override { return std::nullopt; }
     bool IsButtonHeld(MouseButton) override { return false; }
-    bool IsControlHeld() override { return false; }
+    bool WasControlPressed() override { return false; }
     bool ButtonsSwapped() override { return false; }
     ScreenSize GetScreenSize() override { return {}; }
 };

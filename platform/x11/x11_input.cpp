@@ -1,13 +1,55 @@
-// Synthesised input through XTest; pointer and key state from the server.
+// Synthesised input through XTest; pointer and key state from the server,
+// and the user's Ctrl presses from XInput2 raw key events.
 
 #include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include "platform/x11/x11_backend.h"
+#include "util/log.h"
 
 namespace platform::x11 {
 namespace {
+
+const Logger kLog("platform");
+
+bool IsControlKey(Display* d, int keycode) {
+    const KeySym sym = XkbKeycodeToKeysym(d, static_cast<KeyCode>(keycode), 0, 0);
+    return sym == XK_Control_L || sym == XK_Control_R;
+}
+
+bool ControlDown(Display* d) {
+    char keys[32] = {};
+    XQueryKeymap(d, keys);
+    for (KeySym sym : {XK_Control_L, XK_Control_R}) {
+        const KeyCode code = XKeysymToKeycode(d, sym);
+        if (code && (keys[code / 8] & (1 << (code % 8)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A connection of its own that hears every key press on the screen, whichever
+// window has the focus; its queue holds nothing but those, so the shared
+// connection's events are left alone. Null when the server has no XInput2.
+DisplayPtr OpenKeyListener(Display* shared, int& opcode) {
+    DisplayPtr d(XOpenDisplay(DisplayString(shared)));
+    int event = 0, error = 0;
+    int major = 2, minor = 2;
+    if (!d || !XQueryExtension(d.get(), "XInputExtension", &opcode, &event, &error) ||
+        XIQueryVersion(d.get(), &major, &minor) != Success) {
+        kLog.warning("no XInput2 raw key events: a Ctrl tap between two scans goes unseen");
+        return nullptr;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(d.get(), DefaultRootWindow(d.get()), &mask, 1);
+    XSync(d.get(), False);
+    return d;
+}
 
 unsigned int PhysicalButton(MouseButton button) {
     switch (button) {
@@ -23,7 +65,8 @@ unsigned int PhysicalButton(MouseButton button) {
 
 class X11Input : public Input {
   public:
-    explicit X11Input(std::shared_ptr<Connection> c) : c_(std::move(c)) {}
+    explicit X11Input(std::shared_ptr<Connection> c)
+        : c_(std::move(c)), keys_(OpenKeyListener(c_->display(), xiOpcode_)) {}
 
     void MoveTo(Point p) override {
         XTestFakeMotionEvent(d(), c_->screen(), p.x, p.y, CurrentTime);
@@ -45,6 +88,9 @@ class X11Input : public Input {
         }
         XTestFakeKeyEvent(d(), code, down ? True : False, CurrentTime);
         XSync(d(), False); // processed, and stamped, before the caller waits
+        if (keys_ && key == Key::Control && down) {
+            ++ownControlPresses_; // the listener hears it too; it is not the user's
+        }
     }
 
     std::optional<Point> PointerPosition() override {
@@ -73,16 +119,31 @@ class X11Input : public Input {
         return (mask & (Button1Mask << (logical - 1))) != 0;
     }
 
-    bool IsControlHeld() override {
-        char keys[32] = {};
-        XQueryKeymap(d(), keys);
-        for (KeySym sym : {XK_Control_L, XK_Control_R}) {
-            const KeyCode code = XKeysymToKeycode(d(), sym);
-            if (code && (keys[code / 8] & (1 << (code % 8)))) {
-                return true;
-            }
+    bool WasControlPressed() override {
+        if (!keys_) {
+            return ControlDown(d());
         }
-        return false;
+        // The keymap round trip also queues every raw event sent before it.
+        const bool held = ControlDown(keys_.get());
+        bool pressed = false;
+        while (XPending(keys_.get()) > 0) {
+            XEvent event;
+            XNextEvent(keys_.get(), &event);
+            XGenericEventCookie& cookie = event.xcookie;
+            if (event.type != GenericEvent || !XGetEventData(keys_.get(), &cookie)) {
+                continue;
+            }
+            if (cookie.extension == xiOpcode_ && cookie.evtype == XI_RawKeyPress &&
+                IsControlKey(keys_.get(), static_cast<XIRawEvent*>(cookie.data)->detail)) {
+                if (ownControlPresses_ > 0) {
+                    --ownControlPresses_;
+                } else {
+                    pressed = true;
+                }
+            }
+            XFreeEventData(keys_.get(), &cookie);
+        }
+        return held || pressed;
     }
 
     bool ButtonsSwapped() override {
@@ -98,6 +159,9 @@ class X11Input : public Input {
   private:
     Display* d() const { return c_->display(); }
     std::shared_ptr<Connection> c_;
+    int xiOpcode_ = 0;
+    DisplayPtr keys_;
+    int ownControlPresses_ = 0; // synthesised, not yet drained from keys_
 };
 
 } // namespace

@@ -1,10 +1,16 @@
 // Input on a real X server: XTest clicks, drags, swapped buttons, the held
-// primary button and the zoom-reset keys, as the test window receives them.
+// primary button and the zoom-reset keys, as the test window receives them;
+// and the user's Ctrl taps, as the program hears them.
 
 #include <gmock/gmock.h>
 
+#include "screen/bitmap_file.h"
 #include "screen/game_screen.h"
 #include "tests/platform/x11_fixture.h"
+#include "tools/compose/screen_composer.h"
+// After the fixture's Xlib, as it asks.
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -223,8 +229,128 @@ TEST_F(X11Test, CtrlZeroReachesBrowserOncePerAcquisition) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_EQ(keys(), static_cast<size_t>(c.keyEvents)) << c.cls;
-        EXPECT_FALSE(p->input->IsControlHeld());
+        EXPECT_FALSE(p->input->WasControlPressed());
     }
+}
+
+// Another client's XTest keys stand for the user's keyboard: the program
+// hears them as it would hear a real one.
+class CtrlTapTest : public X11Test {
+  protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        peer = XOpenDisplay(nullptr);
+        ASSERT_NE(peer, nullptr);
+        p->input->WasControlPressed(); // forget whatever came before the test
+    }
+    void TearDown() override {
+        if (peer) {
+            Key(XK_Control_L, false);
+            XCloseDisplay(peer);
+        }
+    }
+    // Synced: the server has handled the key when this returns.
+    void Key(KeySym sym, bool down) {
+        const KeyCode code = XKeysymToKeycode(peer, sym);
+        ASSERT_NE(code, 0) << XKeysymToString(sym);
+        XTestFakeKeyEvent(peer, code, down ? True : False, CurrentTime);
+        XSync(peer, False);
+    }
+    void Tap(KeySym sym) {
+        Key(sym, true);
+        Key(sym, false);
+    }
+
+    Display* peer = nullptr;
+};
+
+TEST_F(CtrlTapTest, PressSinceThePreviousQueryIsSeenOnce) {
+    struct Step {
+        std::function<void()> between; // before the query
+        bool pressed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const auto nothing = [] {};
+    const auto zoomResetKeys = [&] {
+        p->input->SetKey(platform::Key::Control, true);
+        p->input->SetKey(platform::Key::Digit0, true);
+        p->input->SetKey(platform::Key::Digit0, false);
+        p->input->SetKey(platform::Key::Control, false);
+    };
+    const Case cases[] = {
+        {"left Ctrl tap", {{[&] { Tap(XK_Control_L); }, true}, {nothing, false}}},
+        {"right Ctrl tap", {{[&] { Tap(XK_Control_R); }, true}, {nothing, false}}},
+        {"two taps",
+         {{[&] {
+               Tap(XK_Control_L);
+               Tap(XK_Control_R);
+           },
+           true},
+          {nothing, false}}},
+        {"held over two queries",
+         {{[&] { Key(XK_Control_L, true); }, true},
+          {nothing, true},
+          {[&] { Key(XK_Control_L, false); }, false}}},
+        {"another key", {{[&] { Tap(XK_a); }, false}}},
+        // The program's own keys are not the user's, and do not hide the user's.
+        {"the program's Ctrl+0", {{zoomResetKeys, false}, {nothing, false}}},
+        {"Ctrl+0 then a tap",
+         {{[&] {
+               zoomResetKeys();
+               Tap(XK_Control_L);
+           },
+           true},
+          {nothing, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            c.steps[i].between();
+            EXPECT_EQ(p->input->WasControlPressed(), c.steps[i].pressed) << "query " << i;
+        }
+    }
+}
+
+TEST_F(CtrlTapTest, TapTurnsOnTheCursorZoomAtTheNextScan) {
+    Context ctx;
+    ctx.Templates.SetFolder(DefaultPackFolder());
+    ctx.TickCount = [&] { return p->clock->TickMs(); };
+    ScreenSpec spec;
+    spec.phase = 4;
+    spec.present = {25};
+    const Image picture = ComposeScreen(ctx.Templates, spec);
+    const std::string bmp = ScratchFolder() + "/practice.bmp";
+    ASSERT_TRUE(SaveBitmapFile(picture, bmp));
+    TestWindow window({"--undecorated", "--bmp", bmp, "--title", "practice", "--geometry",
+                       Geometry(picture.width(), picture.height(), 0, 0)});
+    ASSERT_TRUE(Managed(window.id()));
+
+    GameScreen game(ctx, *p->desktop, *p->screen, *p->input, *p->clock);
+    game.questionsLoaded = true;
+    p->input->MoveTo({400, 300});
+    // Until the window has painted and the scan has searched the sector it is in.
+    ASSERT_TRUE(WaitFor([&] {
+        game.ScanScreen();
+        return ctx.GameLocated;
+    }));
+    ASSERT_EQ(ctx.GamePhase, 4);
+    ASSERT_FALSE(ctx.CursorZoomActive);
+
+    Tap(XK_Control_L);
+    game.ScanScreen();
+    EXPECT_TRUE(ctx.CursorZoomActive);
+    EXPECT_EQ(ctx.CursorSnapshot.width(), 76);
+    EXPECT_EQ(ctx.CursorSnapshot.height(), 64);
+
+    game.ScanScreen();
+    EXPECT_FALSE(ctx.CursorZoomActive);
+    EXPECT_TRUE(ctx.CursorSnapshot.empty());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // What every scan does before the phase's own probes: the question file
 // gate, the user's held button, the snapshot refresh and the magnifier.
 
+#include <functional>
+
 #include "tests/recognition/scan_fixture.h"
 
 namespace {
@@ -84,6 +86,53 @@ TEST_F(ScanTest, CtrlShowsTheMagnifierAroundThePointer) {
     game.ScanScreen();
     EXPECT_FALSE(ctx.CursorZoomActive);
     EXPECT_TRUE(ctx.CursorSnapshot.empty());
+}
+
+// Scans are 500 ms apart: a quick tap in between shows the magnifier at the
+// next scan and not again; the program's own Ctrl+0 is not the user's Ctrl.
+TEST_F(ScanTest, CtrlTapBetweenScansShowsTheMagnifierAtTheNextScanOnly) {
+    using platform::Key;
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        bool zoomed;
+    };
+    const Case cases[] = {
+        {"tap", [this] { desk.TapControl(); }, true},
+        {"two taps",
+         [this] {
+             desk.TapControl();
+             desk.TapControl();
+         },
+         true},
+        {"zoom reset keys",
+         [this] {
+             desk.SetKey(Key::Control, true);
+             desk.SetKey(Key::Digit0, true);
+             desk.SetKey(Key::Digit0, false);
+             desk.SetKey(Key::Control, false);
+         },
+         false},
+        {"nothing", [] {}, false},
+    };
+    Show(Composed(4, {25}));
+    desk.MoveTo({400, 300});
+    ScanUntilLocated();
+    ASSERT_TRUE(ctx.GameLocated);
+    ASSERT_FALSE(ctx.CursorZoomActive);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.between();
+        desk.AdvanceMs(500);
+        game.ScanScreen();
+        EXPECT_EQ(ctx.CursorZoomActive, c.zoomed);
+        EXPECT_EQ(ctx.CursorSnapshot.width(), c.zoomed ? 76 : 0);
+
+        desk.AdvanceMs(500);
+        game.ScanScreen();
+        EXPECT_FALSE(ctx.CursorZoomActive);
+        EXPECT_TRUE(ctx.CursorSnapshot.empty());
+    }
 }
 
 } // namespace
