@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "screen/bitmap_file.h"
+#include "screen/image/bitmap_file.h"
 #include "screen/game_screen.h"
 #include "tests/platform/x11_fixture.h"
 #include "tools/compose/screen_composer.h"
@@ -320,7 +320,6 @@ TEST_F(CtrlTapTest, PressSinceThePreviousQueryIsSeenOnce) {
 TEST_F(CtrlTapTest, TapTurnsOnTheCursorZoomAtTheNextScan) {
     Context ctx;
     ctx.Templates.SetFolder(DefaultPackFolder());
-    ctx.TickCount = [&] { return p->clock->TickMs(); };
     ScreenSpec spec;
     spec.phase = 4;
     spec.present = {25};
