@@ -2,7 +2,7 @@
 # Fails when a source file includes a header of a layer above its own, or
 # when the core includes a Qt or X11 header. Layers, bottom to top:
 #   util → image → platform → state → data, settings → screen → text
-#   → recognition → engine → app, chrome, tools
+#   → recognition → engine → play → app, chrome, tools
 # Platform backends (x11, win32, null, fake) see the interfaces and what lies
 # below them, and only the programs above the core see the backends.
 # Usage: tools/check-layers.sh [ROOT]   (the repository by default)
@@ -24,6 +24,7 @@ layer_of() {
     text/*) echo text ;;
     recognition/*) echo recognition ;;
     engine/*) echo engine ;;
+    play/*) echo play ;;
     app/* | chrome/* | tools/* | bench/* | tests/* | fuzz/*) echo top ;;
     esac
 }
@@ -42,13 +43,14 @@ allowed_for() {
     text) echo "util image platform state data settings screen text" ;;
     recognition) echo "util image platform state data settings screen text recognition" ;;
     engine) echo "util image platform state data settings screen text recognition engine" ;;
-    top) echo "util image platform backend state data settings screen text recognition engine top" ;;
+    play) echo "util image platform state data settings screen text recognition engine play" ;;
+    top) echo "util image platform backend state data settings screen text recognition engine play top" ;;
     esac
 }
 
 is_core() {
     case "$1" in
-    util | image | platform | state | data | settings | screen | text | recognition | engine) return 0 ;;
+    util | image | platform | state | data | settings | screen | text | recognition | engine | play) return 0 ;;
     esac
     return 1
 }

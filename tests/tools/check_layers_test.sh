@@ -34,6 +34,8 @@ expect 1 "the engine layer includes platform/x11/x11_backend.h" engine/run.cpp '
 expect 1 "another platform backend" platform/x11/a.cpp '#include "platform/fake/fake_desktop.h"'
 expect 1 "toolkit header X11/Xlib.h" screen/capture.cpp '#include <X11/Xlib.h>'
 expect 1 "toolkit header QDialog" recognition/x.cpp '  #  include <QDialog>'
+expect 1 "toolkit header QtCore/QTimer" play/loop.cpp '#include <QtCore/QTimer>'
+expect 1 "the play layer includes platform/fake/fake_desktop.h" play/loop.cpp '#include "platform/fake/fake_desktop.h"'
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures case(s) failed"
