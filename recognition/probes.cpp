@@ -38,8 +38,6 @@ Rect Around(Point m, int left, int top, int right, int bottom) {
     return {m.x + left, m.y + top, m.x + right, m.y + bottom};
 }
 
-constexpr char kFound = 'X';
-constexpr char kAbsent = '.';
 
 // The skin variants of one button, in the order they are tried.
 constexpr std::initializer_list<int> kConfirmWords = {273, 279};
@@ -60,40 +58,40 @@ constexpr int kOkWord = 273;
 
 char GameScreen::ProbeMarker() {
     ToleranceScope tolerance(ctx_, 25);
-    const auto m = FirstFound(*this, {434}, ProbeRects[13]);
+    const auto m = FirstFound(*this, {434}, ProbeRects[kPosMarkerRect]);
     if (!m) {
         return kAbsent;
     }
-    ProbeRects[13] = Around(*m, -20, -13, 101, 12);
+    ProbeRects[kPosMarkerRect] = Around(*m, -20, -13, 101, 12);
     return kFound;
 }
 
 char GameScreen::ProbeTile() {
     ToleranceScope tolerance(ctx_, 25);
-    return FirstFound(*this, {293}, ProbeRects[14]) ? kFound : kAbsent;
+    return FirstFound(*this, {293}, ProbeRects[kPosTile]) ? kFound : kAbsent;
 }
 
 char GameScreen::ProbeConfirmButton() {
     ToleranceScope tolerance(ctx_, 50);
-    auto m = FirstFound(*this, kConfirmWords, ProbeRects[15]);
+    auto m = FirstFound(*this, kConfirmWords, ProbeRects[kPosConfirmButton]);
     if (!m) {
         tolerance.Set(60);
-        m = FirstFound(*this, kYesVariants, ProbeRects[15]);
+        m = FirstFound(*this, kYesVariants, ProbeRects[kPosConfirmButton]);
     }
     if (!m) {
         return kAbsent;
     }
-    ProbeRects[15] = Around(*m, -37, -10, 37, 10);
+    ProbeRects[kPosConfirmButton] = Around(*m, -37, -10, 37, 10);
     return kFound;
 }
 
 char GameScreen::ProbeMainButton() {
     ToleranceScope tolerance(ctx_, 60);
-    const auto m = FirstFound(*this, kMainVariants, ProbeRects[17]);
+    const auto m = FirstFound(*this, kMainVariants, ProbeRects[kPosMainButton]);
     if (!m) {
         return kAbsent;
     }
-    ProbeRects[17] = Around(*m, -50, -13, 70, 13);
+    ProbeRects[kPosMainButton] = Around(*m, -50, -13, 70, 13);
     return kFound;
 }
 
@@ -108,73 +106,73 @@ char GameScreen::ProbeOkButton() {
         {x + 98, y - 275, x + 248, y - 205},
         {x + 452, y - 354, x + 631, y - 283},
     };
-    auto m = FirstFound(*this, {kOkWord}, ProbeRects[19]);
+    auto m = FirstFound(*this, {kOkWord}, ProbeRects[kPosOkButton]);
     for (const Rect& place : fallbacks) {
         if (m) {
             break;
         }
-        ProbeRects[19] = place;
+        ProbeRects[kPosOkButton] = place;
         m = FirstFound(*this, {kOkWord}, place);
     }
     if (!m) {
         return kAbsent;
     }
-    ProbeRects[19] = Around(*m, -34, -8, 34, 8);
+    ProbeRects[kPosOkButton] = Around(*m, -34, -8, 34, 8);
     return kFound;
 }
 
 char GameScreen::ProbeBlueStrip() {
     ctx_.MenuLatch = false;
     ToleranceScope tolerance(ctx_, 25);
-    const auto m = FirstFound(*this, {219, 220}, ProbeRects[22]);
+    const auto m = FirstFound(*this, {219, 220}, ProbeRects[kPosBlueStrip]);
     if (!m) {
         return kAbsent;
     }
-    ProbeRects[22] = Around(*m, 13, -8, 69, 10);
+    ProbeRects[kPosBlueStrip] = Around(*m, 13, -8, 69, 10);
     return kFound;
 }
 
 char GameScreen::ProbeDialogOk() {
     ToleranceScope tolerance(ctx_, 50);
-    const auto m = FirstFound(*this, {173, 332, 390}, ProbeRects[24]);
+    const auto m = FirstFound(*this, {173, 332, 390}, ProbeRects[kPosDialogOk]);
     if (!m) {
         return kAbsent;
     }
-    ProbeRects[24] = Around(*m, -31, -12, 31, 12);
+    ProbeRects[kPosDialogOk] = Around(*m, -31, -12, 31, 12);
     return kFound;
 }
 
 char GameScreen::ProbeContinueButton() {
     ctx_.MenuLatch = false;
     ToleranceScope tolerance(ctx_, 25);
-    return FirstFound(*this, {171}, ProbeRects[25]) ? kFound : kAbsent;
+    return FirstFound(*this, {171}, ProbeRects[kPosContinueButton]) ? kFound : kAbsent;
 }
 
 char GameScreen::ProbeFrameEdgeFrom23() {
     ctx_.MenuLatch = false;
     ToleranceScope tolerance(ctx_, 25);
-    if (const auto m = FirstFound(*this, kFrameEdgeSlices, ProbeRects[23])) {
-        ProbeRects[27] = Around(*m, 23, -8, 85, 9);
+    if (const auto m = FirstFound(*this, kFrameEdgeSlices, ProbeRects[kPosFrameEdgeRect])) {
+        ProbeRects[kPosFrameEdge] = Around(*m, 23, -8, 85, 9);
         return kFound;
     }
     // The edge slice is gone: look for the game frame's anchor near the origin.
     tolerance.Set(35);
-    ProbeRects[27] = {originX - 82, originY - 66, originX + 216, originY + 86};
-    const auto m = FirstFound(*this, kFrameAnchors, ProbeRects[27]);
+    ProbeRects[kPosFrameEdge] = {originX - 82, originY - 66, originX + 216, originY + 86};
+    const auto m = FirstFound(*this, kFrameAnchors, ProbeRects[kPosFrameEdge]);
     if (!m || !AnchorTest(m->x, m->y)) {
         return kAbsent;
     }
-    ProbeRects[27] = Around(*m, 30, -12, 152, 15);
+    ProbeRects[kPosFrameEdge] = Around(*m, 30, -12, 152, 15);
     return kFound;
 }
 
 char GameScreen::ProbeMiniGameMark() {
     ToleranceScope tolerance(ctx_, 25);
-    if (FirstFound(*this, kMiniGameMarks, ProbeRects[28])) {
+    if (FirstFound(*this, kMiniGameMarks, ProbeRects[kPosMiniGameMark])) {
         return kFound;
     }
     if (ctx_.SceneVariant == kMiniGameVariantWithExtraMark &&
-        FirstFound(*this, {kMiniGameMarkVariant13}, ProbeRects[28])) {
+        FirstFound(*this, {kMiniGameMarkVariant13}, ProbeRects[kPosMiniGameMark])) {
         return kFound;
     }
     return kAbsent;
@@ -188,16 +186,16 @@ char GameScreen::ProbeMenuButton() {
         return kAbsent;
     }
     ToleranceScope tolerance(ctx_, 50);
-    const auto m = FirstFound(*this, kMenuVariants, ProbeRects[29]);
+    const auto m = FirstFound(*this, kMenuVariants, ProbeRects[kPosMenuButton]);
     if (!m) {
         ctx_.MenuIdleCount = 0;
         return kAbsent;
     }
-    ProbeRects[29] = Around(*m, -28, -7, 28, 7);
+    ProbeRects[kPosMenuButton] = Around(*m, -28, -7, 28, 7);
     return kFound;
 }
 
 char GameScreen::ProbeLetterO() {
     ToleranceScope tolerance(ctx_, 25);
-    return FirstFound(*this, {265}, ProbeRects[35]) ? kFound : kAbsent;
+    return FirstFound(*this, {265}, ProbeRects[kPosLetterO]) ? kFound : kAbsent;
 }

@@ -4,6 +4,8 @@
 
 #include "recognition/scene_phase.h"
 #include "screen/game_screen.h"
+#include "state/game_phase.h"
+#include "state/signature.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ std::string GameScreen::ScanScreen() {
     if (!LocateGameArea()) {
         return BlankSignature;
     }
-    if (ctx_.GamePhase != 6) {
+    if (ctx_.GamePhase != kPhaseScene) {
         ctx_.SceneClickCount = 0;
         ctx_.SceneClickHistory.clear();
     }
@@ -56,30 +58,30 @@ std::string GameScreen::ScanScreen() {
     const Rect menuInMiniGame{x + 642, y - 570, x + 723, y - 551};
     int& phase = ctx_.GamePhase;
 
-    if (phase == 1) {
-        ProbeRects[12] = ProbeRects[13];
-        sig[12] = ProbeMarker();
+    if (phase == kPhaseBluePanel) {
+        ProbeRects[kPosMarker] = ProbeRects[kPosMarkerRect];
+        sig[kPosMarker] = ProbeMarker();
     }
-    if (phase == 23) {
-        sig[24] = ProbeDialogOk();
+    if (phase == kPhaseOkDialog) {
+        sig[kPosDialogOk] = ProbeDialogOk();
     }
-    if (phase == 20) {
-        sig[15] = ProbeConfirmButton();
-        ProbeRects[23] = {x - 581, y + 298, x - 146, y + 460};
-        sig[27] = ProbeFrameEdgeFrom23();
-        ProbeRects[22] = {x - 435, y + 255, x, y + 417};
-        sig[22] = ProbeBlueStrip();
+    if (phase == kPhaseYesDialog) {
+        sig[kPosConfirmButton] = ProbeConfirmButton();
+        ProbeRects[kPosFrameEdgeRect] = {x - 581, y + 298, x - 146, y + 460};
+        sig[kPosFrameEdge] = ProbeFrameEdgeFrom23();
+        ProbeRects[kPosBlueStrip] = {x - 435, y + 255, x, y + 417};
+        sig[kPosBlueStrip] = ProbeBlueStrip();
     }
-    if (phase == 16) {
-        ProbeRects[17] = {x - 92, y + 21, x + 82, y + 253};
-        sig[17] = ProbeMainButton();
-        sig[15] = ProbeConfirmButton();
-        sig[27] = ProbeFrameEdgeFrom23();
+    if (phase == kPhaseMainYesDialog) {
+        ProbeRects[kPosMainButton] = {x - 92, y + 21, x + 82, y + 253};
+        sig[kPosMainButton] = ProbeMainButton();
+        sig[kPosConfirmButton] = ProbeConfirmButton();
+        sig[kPosFrameEdge] = ProbeFrameEdgeFrom23();
     }
-    if (phase == 17) {
-        sig[28] = ProbeMiniGameMark();
-        if (sig[28] == 'X') {
-            phase = 18;
+    if (phase == kPhaseMiniGame) {
+        sig[kPosMiniGameMark] = ProbeMiniGameMark();
+        if (sig[kPosMiniGameMark] == kFound) {
+            phase = kPhaseMatchPieces;
         } else {
             ctx_.MatchTolerance = kMiniGameClassifyTolerance;
             Run(slots.ClassifyMiniGame);
@@ -89,25 +91,25 @@ std::string GameScreen::ScanScreen() {
     Run(slots.ReadColumnGame);
     Run(slots.ReadDragGame);
     Run(slots.ReadSwapGame);
-    if (phase == 19 || phase == 18) {
-        ProbeRects[29] = menuInMiniGame;
-        sig[29] = ProbeMenuButton();
+    if (phase == kPhaseCircuit || phase == kPhaseMatchPieces) {
+        ProbeRects[kPosMenuButton] = menuInMiniGame;
+        sig[kPosMenuButton] = ProbeMenuButton();
     }
     Run(slots.ReadCircuitGame);
     Run(slots.ReadMatchPieces);
-    if (phase == 14) {
-        ProbeRects[29] = menuInMiniGame;
-        sig[29] = ProbeMenuButton();
+    if (phase == kPhaseGrid) {
+        ProbeRects[kPosMenuButton] = menuInMiniGame;
+        sig[kPosMenuButton] = ProbeMenuButton();
         Run(slots.ReadGridGame);
     }
-    if (phase == 2) {
+    if (phase == kPhaseTileBoard) {
         ctx_.MatchTolerance = kTileBoardDoneTolerance;
         const bool boardDone = FindTemplateInRegion(gameWindow, kTileBoardDoneTemplate,
                                                     {x + 415, y + 12, x + 468, y + 57})
                                    .has_value();
         ctx_.MatchTolerance = 0;
         if (boardDone) {
-            sig[14] = ProbeTile();
+            sig[kPosTile] = ProbeTile();
         } else {
             const Rect board{x + 273, y + 48, x + 449, y + 472};
             ctx_.TileTargets.clear();
@@ -117,13 +119,13 @@ std::string GameScreen::ScanScreen() {
     } else {
         ctx_.TileTargets.clear();
     }
-    if (phase == 4) {
-        sig[25] = ProbeContinueButton();
+    if (phase == kPhaseContinue) {
+        sig[kPosContinueButton] = ProbeContinueButton();
     }
-    if (phase == 5) {
-        ProbeRects[17] = {x - 52, y - 76, x + 88, y - 39};
-        sig[17] = ProbeMainButton();
-        if (sig[17] != 'X') {
+    if (phase == kPhaseMainButton) {
+        ProbeRects[kPosMainButton] = {x - 52, y - 76, x + 88, y - 39};
+        sig[kPosMainButton] = ProbeMainButton();
+        if (sig[kPosMainButton] != kFound) {
             ctx_.ContinueTargets.clear();
             Run(slots.CollectContinueButtons);
             CaptureFocus(x - 302, y - 408, x + 339, y + 32);
@@ -131,7 +133,7 @@ std::string GameScreen::ScanScreen() {
     } else {
         ctx_.ContinueTargets.clear();
     }
-    if (phase == 6) {
+    if (phase == kPhaseScene) {
         if (!ScanHiddenObjectScene(*this, sig)) {
             // An unidentified scene is reported as nothing seen, now and while
             // the user's button is held.
@@ -143,15 +145,15 @@ std::string GameScreen::ScanScreen() {
         ctx_.CurrentScene = "unknown";
         ctx_.StuckInScene = false;
     }
-    if (phase == 7) {
-        sig[27] = ProbeFrameEdgeFrom23();
+    if (phase == kPhaseFrame) {
+        sig[kPosFrameEdge] = ProbeFrameEdgeFrom23();
     }
-    if (phase == 8) {
-        sig[22] = ProbeBlueStrip();
+    if (phase == kPhaseLightBlueBar) {
+        sig[kPosBlueStrip] = ProbeBlueStrip();
     }
-    if (phase == 10) {
-        ProbeRects[29] = menuInMiniGame;
-        sig[29] = ProbeMenuButton();
+    if (phase == kPhasePuzzle) {
+        ProbeRects[kPosMenuButton] = menuInMiniGame;
+        sig[kPosMenuButton] = ProbeMenuButton();
         Run(slots.ReadPuzzlePieces);
     }
 

@@ -77,13 +77,13 @@ bool ScanHiddenObjectScene(GameScreen& game, std::string& signature) {
     ctx.CentrePanelSeen = CentrePanelVisible(game, ctx.SceneVariant);
     ctx.ListBarTinted = ItemBarTinted(game, ctx.SceneVariant);
     if (ctx.SceneClickCount >= kClicksBeforeMenuCheck) {
-        signature[29] = game.ProbeMenuButton();
+        signature[kPosMenuButton] = game.ProbeMenuButton();
     }
     if (ctx.AutoPlayOn && game.clock().TickMs() - ctx.LastActionTick > kIdleBeforeMenuCheckMs) {
-        signature[29] = game.ProbeMenuButton();
+        signature[kPosMenuButton] = game.ProbeMenuButton();
     }
-    signature[35] = game.ProbeLetterO();
-    signature[19] = game.ProbeOkButton();
+    signature[kPosLetterO] = game.ProbeLetterO();
+    signature[kPosOkButton] = game.ProbeOkButton();
 
     const std::string scene = game.slots.IdentifyScene ? game.slots.IdentifyScene() : "unknown";
     if (scene == "unknown") {

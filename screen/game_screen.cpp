@@ -53,7 +53,7 @@ void GameScreen::CaptureCursorArea() {
 void GameScreen::SnapshotPresentProbes(const std::string& signature) {
     const int n = std::min<int>(kProbeCount, static_cast<int>(signature.size()));
     for (int i = 0; i < n; ++i) {
-        if (signature[i] == 'X' && ctx_.ProbeSnapshots[i].empty()) {
+        if (signature[i] == kFound && ctx_.ProbeSnapshots[i].empty()) {
             ctx_.ProbeSnapshots[i] = CropBitmap(ctx_.WindowCapture, ProbeRects[i]);
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/window_rules.h"
 #include "screen/game_screen.h"
 #include "screen/page_area.h"
+#include "state/game_phase.h"
 #include "util/log.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr int kHomeIconTolerance = 25;
 constexpr int kHomeIconPercent = 15;
 constexpr int kAnchorTolerance = 35;
 constexpr std::initializer_list<int> kFrameAnchorTemplates = {998, 997, 996};
-constexpr int kFrameAnchorPhase = 7;
 
 // A browser must have been in front this long before it gets Ctrl+0, so that
 // the keystroke reaches a page that has finished opening.
@@ -42,22 +42,22 @@ struct ClassificationRow {
 
 // Tried in order; inside a row the first template found decides.
 const ClassificationRow kClassification[] = {
-    {{433}, 25, {0, 0}, 1, {}},
-    {{331, 332, 390}, 25, {0, 0}, 23, {}},
-    {{157}, 25, {0, 0}, 2, {}},
-    {{292}, 25, {0, 0}, 20, {}},
-    {{170}, 15, {0, 0}, 4, {}},
+    {{433}, 25, {0, 0}, kPhaseBluePanel, {}},
+    {{331, 332, 390}, 25, {0, 0}, kPhaseOkDialog, {}},
+    {{157}, 25, {0, 0}, kPhaseTileBoard, {}},
+    {{292}, 25, {0, 0}, kPhaseYesDialog, {}},
+    {{170}, 15, {0, 0}, kPhaseContinue, {}},
     {{284, 296, 306, 325, 350, 363, 375, 382, 400, 409, 413, 422, 431},
      25,
      {0, 0},
-     17,
+     kPhaseMiniGame,
      {{306, 2}, {413, 3}, {363, 8}, {375, 9}, {382, 10}, {400, 11}, {409, 12}, {422, 13}}},
-    {{307, 308, 309, 310, 311, 322, 341, 359, 370, 399, 427, 437}, 25, {-7, -558}, 16, {}},
-    {{175, 297, 298, 299, 300, 320, 339, 357, 373, 378, 435, 441}, 60, {0, 0}, 5, {}},
+    {{307, 308, 309, 310, 311, 322, 341, 359, 370, 399, 427, 437}, 25, {-7, -558}, kPhaseMainYesDialog, {}},
+    {{175, 297, 298, 299, 300, 320, 339, 357, 373, 378, 435, 441}, 60, {0, 0}, kPhaseMainButton, {}},
     {{302, 301, 303, 304, 305, 321, 340, 358, 369, 397, 436},
      50,
      {-700, -33},
-     6,
+     kPhaseScene,
      {{301, 1},
       {302, 2},
       {303, 3},
@@ -69,8 +69,8 @@ const ClassificationRow kClassification[] = {
       {369, 9},
       {397, 11},
       {436, 14}}},
-    {{214}, 25, {0, 0}, 7, {}},
-    {{218, 217}, 15, {0, 0}, 8, {}},
+    {{214}, 25, {0, 0}, kPhaseFrame, {}},
+    {{218, 217}, 15, {0, 0}, kPhaseLightBlueBar, {}},
 };
 
 struct ProbeOffset {
@@ -229,7 +229,7 @@ void GameScreen::LocateFailed() {
 }
 
 bool GameScreen::LocateGameArea() {
-    ctx_.GamePhase = 0;
+    ctx_.GamePhase = kPhaseNone;
     const std::uint32_t now = clock_.TickMs();
     if (!ctx_.WindowAcquiredTickSet) {
         ctx_.WindowAcquiredTick = now;
@@ -300,7 +300,7 @@ bool GameScreen::LocateGameArea() {
             originX = anchor->x;
             originY = anchor->y;
             SetProbeRects();
-            ctx_.GamePhase = kFrameAnchorPhase;
+            ctx_.GamePhase = kPhaseFrame;
             ctx_.GameLocated = true;
             ctx_.MatchTolerance = 0;
             return true;
@@ -310,7 +310,7 @@ bool GameScreen::LocateGameArea() {
 
     if (!ClassifyScreen(searchRect)) {
         LocateFailed();
-        ctx_.GamePhase = 0;
+        ctx_.GamePhase = kPhaseNone;
         ctx_.MatchTolerance = 0;
         ctx_.LastActionTick = clock_.TickMs();
         return false;

@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "state/records.h"
+#include "state/signature.h"
 #include "platform/window_id.h"
 #include "screen/image/image.h"
 #include "screen/image/template_pack.h"
 #include "util/geometry.h"
 #include "util/guarded.h"
 
-constexpr int kSignatureLength = 39;
 constexpr int kTargetSlots = 60;
-inline const std::string BlankSignature(kSignatureLength, '.');
 
 struct Context {
     Context();
