@@ -9,6 +9,8 @@ namespace {
 const Logger kLog("questions");
 
 constexpr unsigned kSettleMs = 200;
+// Many times any real question list; a bigger file is damaged, not read.
+constexpr std::size_t kQuestionFileMaxBytes = 8u << 20;
 
 bool EndsLine(char c) {
     return c == '\r' || c == '\n' || c == '\0';
@@ -68,7 +70,7 @@ bool ReadQuestionText(std::string_view bytes, std::vector<qna>& list) {
 }
 
 std::optional<std::vector<qna>> ReadQuestionRecords(const std::string& path) {
-    FileRead file = ReadWholeFile(path);
+    FileRead file = ReadWholeFile(path, kQuestionFileMaxBytes);
     switch (file.status) {
     case FileRead::Status::Read:
         return ParseQuestionText(file.bytes);

@@ -10,8 +10,6 @@ namespace {
 
 const Logger kLog("engine");
 
-// The highest signature position any rule reads.
-constexpr std::size_t kLastReadPosition = 35;
 constexpr int kFirstButtonPosition = 12;
 constexpr int kLastButtonPosition = 27;
 constexpr int kStuckMarkPosition = 35;
@@ -56,7 +54,8 @@ void Engine::ResetTargets() {
 }
 
 ActionList Engine::Decide(std::string signature) {
-    if (signature.size() <= kLastReadPosition) {
+    // Any other length means the scan and the rules disagree on what each position is.
+    if (signature.size() != static_cast<std::size_t>(kSignatureLength)) {
         kLog.error("refused a signature of " + std::to_string(signature.size()) +
                    " characters; nothing decided");
         return {};

@@ -64,8 +64,8 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // One decision; the list holds at most one code. A signature too short to
-    // hold position 35 is refused with a log line and the empty list.
+    // One decision; the list holds at most one code. A signature whose length
+    // is not kSignatureLength is refused with a log line and the empty list.
     ActionList Decide(std::string signature);
     // Empties all target slots and clears SceneClicked, after any running
     // plan has finished writing them.

@@ -29,6 +29,7 @@ constexpr int kStuckRepeats = 5;
 constexpr std::size_t kSceneHistoryLimit = 100;
 // The Main button's follow-up click, relative to the game area's origin.
 constexpr Point kMainFollowUpOffset{-351, 42};
+const char* const kVanished = "the game window vanished";
 
 bool IsEmpty(Point p) {
     return p.x == -1 && p.y == -1;
@@ -65,39 +66,64 @@ bool ActionExecutor::ExecuteActions(const ActionList& list) {
             return true;
         }
         ctx.LastActionTick = screen_.clock().TickMs();
+        bool goOn = true;
         if (code == ActionClickTargets) {
-            ClickTargets();
+            goOn = ClickTargets();
         } else if (code == ActionMove) {
             Move(markAbsent);
         } else if (code >= 0 && code < kProbeCount) {
-            PressElement(code);
+            goOn = PressElement(code);
         } else {
             kLog.warning("unknown action code " + std::to_string(code) + " ignored");
         }
-        if (i + 1 < list.size()) {
-            wait_.WaitPumping(pauseMs);
+        if (goOn && i + 1 < list.size()) {
+            goOn = WaitAndRecheck(pauseMs);
+        }
+        if (!goOn) {
+            return true;
         }
     }
     return true;
 }
 
+const char* ActionExecutor::StopReason() {
+    if (!screen_.context().AutoPlayOn) {
+        return "play was switched off";
+    }
+    if (!screen_.IsLocated()) {
+        return "the game is no longer located";
+    }
+    if (!Inside(0, 0)) {
+        return kVanished;
+    }
+    if (!screen_.IsGameInFront()) {
+        return "the game window is no longer in front or was minimised";
+    }
+    return nullptr;
+}
+
 bool ActionExecutor::MayContinue(int code) {
     const Context& ctx = screen_.context();
-    if (!ctx.AutoPlayOn) {
-        return false;
-    }
     // Starting another game is left to the user unless asked for.
     if (code == kPlayAgainPosition && !ctx.AlwaysPlayAgain && !ctx.PlayHintMode) {
         return false;
     }
-    if (!screen_.IsLocated()) {
+    const char* reason = StopReason();
+    if (reason == kVanished) {
+        kLog.warning(std::string(reason) + "; the remaining actions are dropped");
+    }
+    return reason == nullptr;
+}
+
+bool ActionExecutor::WaitAndRecheck(std::uint32_t delayMs) {
+    wait_.WaitPumping(delayMs);
+    // The pumped events may have switched play off or moved the game away.
+    if (const char* reason = StopReason()) {
+        kLog.write(reason == kVanished ? LogLevel::Warning : LogLevel::Info,
+                   std::string(reason) + " during a wait; the remaining actions are dropped");
         return false;
     }
-    if (!Inside(0, 0)) {
-        kLog.warning("the game window vanished; the remaining actions are dropped");
-        return false;
-    }
-    return screen_.IsGameInFront();
+    return true;
 }
 
 bool ActionExecutor::Inside(int x, int y) {
@@ -135,7 +161,7 @@ void ActionExecutor::CountRepeat() {
     lastClick_ = first;
 }
 
-void ActionExecutor::ClickTargets() {
+bool ActionExecutor::ClickTargets() {
     Context& ctx = screen_.context();
     for (const Point p : ctx.TargetPoints) {
         if (IsEmpty(p) || !Inside(p.x - kEdgeMarginPx, p.y - kEdgeMarginPx) ||
@@ -155,8 +181,9 @@ void ActionExecutor::ClickTargets() {
     // Only a real pop-up box spot is worth waiting for; both empty is no box.
     const Point first = ctx.FirstTarget();
     if (!IsEmpty(first) && PointsEqual(first.x, first.y, ctx.PopboxPoint.x, ctx.PopboxPoint.y)) {
-        wait_.WaitPumping(kPopboxOpenMs);
+        return WaitAndRecheck(kPopboxOpenMs);
     }
+    return true;
 }
 
 void ActionExecutor::RecordSceneClick() {
@@ -207,21 +234,25 @@ void ActionExecutor::Move(bool markAbsent) {
     ctx.PairPoints.clear();
 }
 
-void ActionExecutor::PressElement(int code) {
+bool ActionExecutor::PressElement(int code) {
     Context& ctx = screen_.context();
     const Rect r = screen_.ProbeRects[static_cast<std::size_t>(code)];
-    if (Inside(r.x1, r.y1) && Inside(r.x2, r.y2)) {
+    // The press lands at most one pixel before x2 and y2.
+    if (Inside(r.x1, r.y1) && Inside(std::max(r.x1, r.x2 - 1), std::max(r.y1, r.y2 - 1))) {
         if (!screen_.mouse().ClickInRect(screen_.gameWindow, r.x1, r.y1, r.x2, r.y2, kPrimaryButton,
                                          true, false, kClickRestoreDelayMs, 0)) {
             kLog.warning("the game window vanished; a button press was dropped");
         }
     }
     if (ctx.GamePhase == kMainMenuPhase && code == kMainButtonPosition) {
-        wait_.WaitPumping(kAfterMainButtonMs);
+        if (!WaitAndRecheck(kAfterMainButtonMs)) {
+            return false;
+        }
         const Point followUp{screen_.originX + kMainFollowUpOffset.x,
                              screen_.originY + kMainFollowUpOffset.y};
         if (Inside(followUp.x, followUp.y)) {
             Click(followUp);
         }
     }
+    return true;
 }

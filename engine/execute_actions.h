@@ -4,6 +4,7 @@
 // screen elements the scan found. Pauses between actions keep the dialog
 // alive through the injected event pump, so its commands may run meanwhile.
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/actions.h"
@@ -23,20 +24,26 @@ class ActionExecutor {
     void SetMarkProbe(MarkProbe probe) { markProbe_ = std::move(probe); }
 
     // Runs the list in order and always answers true (the tick is ready
-    // again). Stops before the next action once play is switched off, the
-    // game leaves the foreground or is no longer located; a primary button
-    // held at entry cancels the whole list. Points outside the game window
-    // are never clicked.
+    // again). Stops before the next action, and after every pumped wait,
+    // once play is switched off, the game leaves the foreground, is
+    // minimised or is no longer located; a primary button held at entry
+    // cancels the whole list. Points outside the game window are never
+    // clicked.
     bool ExecuteActions(const ActionList& list);
 
     Point LastClick() const { return lastClick_; }
     int SameClickCount() const { return sameClickCount_; }
 
   private:
+    // Why the list must stop now; null while play may go on.
+    const char* StopReason();
     bool MayContinue(int code);
-    void ClickTargets();
+    // A pumped wait; false, with a log line, when the rest must be dropped.
+    bool WaitAndRecheck(std::uint32_t delayMs);
+    // ClickTargets and PressElement answer false when the rest must be dropped.
+    bool ClickTargets();
     void Move(bool markAbsent);
-    void PressElement(int code);
+    bool PressElement(int code);
     bool Inside(int x, int y);
     void Click(Point p);
     void Drag(Point from, Point to, int restoreDelayMs, int holdDelayMs, int pressDelayMs,

@@ -1,9 +1,10 @@
 #include "recognition/scene_identification.h"
 
-#include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "screen/game_screen.h"
+#include "util/file_io.h"
 #include "util/log.h"
 
 namespace {
@@ -13,27 +14,37 @@ const Logger kLog("recognition");
 // The one scene that region B names, whatever region A shows there.
 const std::string kRegionBSceneId = "0x850c7245";
 const std::string kUnknown = "unknown";
+// Thousands of scenes would still fit many times over.
+constexpr std::size_t kSceneListMaxBytes = 4u << 20;
 
 } // namespace
 
 std::optional<std::string> SceneList::Lookup(const std::string& id) {
-    std::ifstream file(path_);
-    if (!file) {
+    const FileRead file = ReadWholeFile(path_, kSceneListMaxBytes);
+    if (file.status != FileRead::Status::Read) {
         if (!missingReported_) {
-            kLog.warning("scene list " + path_ + " cannot be read; scenes keep their raw ids");
+            kLog.warning("scene list " + path_ + " cannot be read (" + file.error +
+                         "); scenes keep their raw ids");
             missingReported_ = true;
         }
         return std::nullopt;
     }
     missingReported_ = false;
-    std::string line;
-    while (std::getline(file, line)) {
+    const std::string_view text = file.bytes;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
         const auto colon = line.find(':');
-        if (colon != std::string::npos && line.find(id) != std::string::npos) {
-            return line.substr(0, colon);
+        if (colon != std::string_view::npos && line.find(id) != std::string_view::npos) {
+            return std::string(line.substr(0, colon));
         }
     }
     return std::nullopt;

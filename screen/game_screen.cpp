@@ -25,7 +25,12 @@ bool GameScreen::IsLocated() const {
 }
 
 bool GameScreen::IsGameInFront() {
-    return IsLocated() && desktop_.ForegroundWindow() == gameWindow;
+    if (!IsLocated() || desktop_.ForegroundWindow() != gameWindow) {
+        return false;
+    }
+    // Some window managers leave the focus on a window they have minimised.
+    const auto info = desktop_.Describe(gameWindow);
+    return info && info->visible && !info->minimised;
 }
 
 bool GameScreen::BringGameToFront() {
@@ -172,7 +177,7 @@ void GameScreen::DrawFrameOnWindow(WindowId window, const Rect& rect) {
 
 bool GameScreen::PointInWindow(WindowId window, int x, int y) {
     const auto info = desktop_.Describe(window);
-    return info && x >= 0 && y >= 0 && x <= info->width && y <= info->height;
+    return info && x >= 0 && y >= 0 && x < info->width && y < info->height;
 }
 
 bool GameScreen::LoadQuestions(const std::string& folder) {

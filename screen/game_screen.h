@@ -46,6 +46,7 @@ class GameScreen {
 
     bool IsWindowKnown() const { return gameWindow != kNoWindow; }
     bool IsLocated() const;
+    // Located, the foreground window, and shown (not minimised or hidden).
     bool IsGameInFront();
     bool BringGameToFront();
     bool IsPrimaryButtonDown();
@@ -84,7 +85,7 @@ class GameScreen {
     std::string RegionFingerprint(const Rect& rect, Colour colour);
     std::string SliceColourCounts(const Rect& rect, Colour colour, int tolerance);
     void DrawFrameOnWindow(WindowId window, const Rect& rect);
-    // 0 <= x <= W and 0 <= y <= H of the window's outer rectangle.
+    // 0 <= x < W and 0 <= y < H of the window's outer rectangle.
     bool PointInWindow(WindowId window, int x, int y);
 
     // The anchor test of the game frame at (ax, ay), counting with the

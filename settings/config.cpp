@@ -4,6 +4,7 @@
 
 #include "settings/ini_text.h"
 #include "util/file_io.h"
+#include "util/file_lock.h"
 #include "util/leading_integer.h"
 #include "util/log.h"
 #include "util/paths.h"
@@ -16,7 +17,7 @@ constexpr std::size_t kMaxStringChars = 32767;
 
 std::optional<std::string> Lookup(const std::string& path, const std::string& section,
                                   const std::string& key) {
-    FileRead file = ReadWholeFile(path);
+    FileRead file = ReadWholeFile(path, kSettingsFileMaxBytes);
     if (file.status != FileRead::Status::Read)
         return std::nullopt;
     return IniLookup(file.bytes, section, key);
@@ -46,7 +47,13 @@ std::string CConfig::GetString(const std::string& section, const std::string& ke
 
 bool CConfig::WriteString(const std::string& section, const std::string& key,
                           const std::string& text) {
-    FileRead file = ReadWholeFile(path_);
+    // Another program saving between our read and our rename would lose its key.
+    const FileLock lock(path_ + ".lock");
+    if (!lock.Held()) {
+        kLog.warning("settings not saved: " + lock.Error());
+        return false;
+    }
+    FileRead file = ReadWholeFile(path_, kSettingsFileMaxBytes);
     if (file.status == FileRead::Status::Failed) {
         // Writing now would throw away whatever the unreadable file holds.
         kLog.warning("cannot read " + path_ + " to change " + key + ": " + file.error);

@@ -2,7 +2,11 @@
 // The settings file Korvalen.ini. Each call reads or rewrites the file whole;
 // no file stays open between calls.
 
+#include <cstddef>
 #include <string>
+
+// Far more than the few settings need; a bigger file is not read or rewritten.
+constexpr std::size_t kSettingsFileMaxBytes = 512u << 10;
 
 class CConfig {
   public:
@@ -20,7 +24,9 @@ class CConfig {
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultText) const;
     // Writes or replaces the key, creating the file and the section when
-    // needed. False, with a log line, when the file could not be written.
+    // needed. Other programs' writes wait on the lock file <path>.lock, so
+    // none loses another's key. False, with a log line, when the file could
+    // not be locked or written.
     bool WriteString(const std::string& section, const std::string& key, const std::string& text);
     void WriteInt(const std::string& section, const std::string& key, int value);
 

@@ -10,7 +10,7 @@ namespace {
 const Logger kLog("settings");
 
 void Load(Context& ctx, const CConfig& config) {
-    FileRead probe = ReadWholeFile(config.Path());
+    FileRead probe = ReadWholeFile(config.Path(), kSettingsFileMaxBytes);
     if (probe.status == FileRead::Status::Missing)
         kLog.info("no settings file at " + config.Path() + "; using the defaults");
     else if (probe.status == FileRead::Status::Failed)

@@ -13,6 +13,9 @@ namespace {
 
 const Logger kLog("text");
 
+// A table is a few thousand small numbers; far more is not a letter table.
+constexpr std::size_t kLetterTableMaxBytes = 1u << 20;
+
 char CharacterOf(int number) {
     if (number == -9999)
         return '0';
@@ -131,7 +134,7 @@ std::vector<int> ParseLetterTable(std::string_view text, std::string* error) {
 }
 
 std::vector<int> LoadLetterTable(const std::string& path, std::string* error) {
-    const FileRead file = ReadWholeFile(path);
+    const FileRead file = ReadWholeFile(path, kLetterTableMaxBytes);
     if (file.status != FileRead::Status::Read) {
         if (error)
             *error = file.status == FileRead::Status::Missing ? "missing" : file.error;

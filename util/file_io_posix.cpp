@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -28,7 +30,7 @@ std::string ErrnoText(int err) {
 
 } // namespace
 
-FileRead ReadWholeFile(const std::string& path) {
+FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     FileRead result;
     FdCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
@@ -42,23 +44,44 @@ FileRead ReadWholeFile(const std::string& path) {
         result.error = S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file";
         return result;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(file.fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            result.error = ErrnoText(errno);
-            return result;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
+    const auto tooBig = [maxBytes](std::uint64_t sizeBytes) {
+        return "it is " + std::to_string(sizeBytes) + " bytes, more than the " +
+               std::to_string(maxBytes) + " allowed";
+    };
+    const auto sizeBytes = static_cast<std::uint64_t>(info.st_size);
+    if (sizeBytes > maxBytes) {
+        result.error = tooBig(sizeBytes);
+        return result;
     }
-    result.status = FileRead::Status::Read;
-    result.bytes = std::move(bytes);
+    // A file under the cap may still not fit in memory; that is a failed read.
+    try {
+        std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(sizeBytes));
+        char chunk[65536];
+        for (;;) {
+            ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                result.error = ErrnoText(errno);
+                return result;
+            }
+            if (n == 0) {
+                break;
+            }
+            // The file may grow while it is read.
+            if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+                result.error = tooBig(bytes.size() + static_cast<std::size_t>(n)) + " (it grew)";
+                return result;
+            }
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+        result.status = FileRead::Status::Read;
+        result.bytes = std::move(bytes);
+    } catch (const std::bad_alloc&) {
+        result.error = "not enough memory for its " + std::to_string(sizeBytes) + " bytes";
+    }
     return result;
 }
 

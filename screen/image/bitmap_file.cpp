@@ -17,6 +17,8 @@ const Logger kLog("screen");
 
 // No screen or template comes near this; larger claims are damaged headers.
 constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+// Room for kMaxPixels at three bytes each, headers and row padding.
+constexpr std::size_t kImageFileMaxBytes = 256u << 20;
 
 struct StbFree {
     void operator()(unsigned char* p) const { stbi_image_free(p); }
@@ -117,9 +119,13 @@ Image DecodeBitmap(const unsigned char* bytes, std::size_t size) {
 }
 
 Image LoadBitmapFile(const std::string& path) {
-    FileRead read = ReadWholeFile(path);
-    if (read.status != FileRead::Status::Read)
+    FileRead read = ReadWholeFile(path, kImageFileMaxBytes);
+    if (read.status == FileRead::Status::Failed) {
+        kLog.warning("cannot read the picture " + path + ": " + read.error);
+    }
+    if (read.status != FileRead::Status::Read) {
         return {};
+    }
     return DecodeBitmap(reinterpret_cast<const unsigned char*>(read.bytes.data()),
                         read.bytes.size());
 }

@@ -74,6 +74,32 @@ TEST(QuestionFile, UnreadableFileKeepsThePreviousList) {
     }
 }
 
+// A 200 GB file (sparse: it costs no disk) must not take the process down.
+TEST(QuestionFile, HugeFileIsRefusedAndThePreviousListKept) {
+    TempFolder folder;
+    const std::uint64_t hugeBytes = 200ull << 30;
+    folder.WriteSparse("questions.txt", hugeBytes, "Attic:star\n(3,4)\n");
+    const Pairs previous{{"Hall:star", "(1,2)"}};
+    std::vector<qna> list(1);
+    list[0].question = "Hall:star";
+    list[0].answer = "(1,2)";
+    {
+        LogCatcher log;
+        EXPECT_FALSE(ReadQuestionFile(folder.File("questions.txt"), list));
+        EXPECT_EQ(log.CountContaining(folder.File("questions.txt")), 1);
+        EXPECT_EQ(log.CountContaining(std::to_string(hugeBytes) + " bytes"), 1);
+    }
+    EXPECT_EQ(AsPairs(list), previous);
+
+    Context ctx;
+    ctx.Questions.Replace(list);
+    bool loaded = true;
+    LogCatcher log;
+    EXPECT_FALSE(LoadQuestions(ctx, folder.Folder(), loaded, [](unsigned) {}));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(AsPairs(ctx.Questions.Copy()), previous);
+}
+
 TEST(QuestionFile, ReadableFileWithoutRecordsEmptiesTheList) {
     TempFolder folder;
     folder.Write("questions.txt", "Hall:star\n");

@@ -525,7 +525,39 @@ TEST(EngineDecide, ShortSignatureIsRefusedWithALogLine) {
     EXPECT_EQ(engine.Decide("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"), ActionList{});
     EXPECT_EQ(log.CountContaining("refused a signature of 30 characters"), 1);
     EXPECT_EQ(ctx.TargetPoints[0], (Point{1, 1})) << "nothing changed";
-    EXPECT_EQ(engine.Decide(std::string(36, '.').replace(12, 1, "X")), ActionList{12});
+    EXPECT_EQ(engine.Decide(Sig({12})), ActionList{12});
+}
+
+// Each refused signature would press button 12 if its length were let through.
+TEST(EngineDecide, OnlyFullLengthSignaturesAreDecided) {
+    struct Case {
+        std::size_t length;
+        bool decided;
+    };
+    const Case cases[] = {{0, false},  {35, false}, {36, false},
+                          {38, false}, {40, false}, {kSignatureLength, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("length " + std::to_string(c.length));
+        Context ctx;
+        Engine engine(ctx);
+        ctx.TargetPoints[0] = {1, 1};
+        std::string signature(c.length, '.');
+        if (c.length > 12) {
+            signature[12] = 'X';
+        }
+        LogCatcher log;
+        const ActionList list = engine.Decide(signature);
+        if (c.decided) {
+            EXPECT_EQ(list, ActionList{12});
+            EXPECT_EQ(log.CountContaining("refused"), 0);
+        } else {
+            EXPECT_EQ(list, ActionList{});
+            EXPECT_EQ(log.CountContaining("refused a signature of " + std::to_string(c.length) +
+                                          " characters"),
+                      1);
+            EXPECT_EQ(ctx.TargetPoints[0], (Point{1, 1})) << "nothing changed";
+        }
+    }
 }
 
 TEST(EngineDecide, ConstructionAndResetEmptyEveryTarget) {

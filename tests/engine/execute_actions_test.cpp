@@ -308,16 +308,21 @@ TEST_F(ExecuteTest, ChangesDuringAPauseStopTheRest) {
         {"AutoPlay switched off", [](ExecuteTest& t) { t.ctx.AutoPlayOn = false; }, {all[0]}},
         {"foreground lost", [](ExecuteTest& t) { t.desk.SetForeground(kNoWindow); }, {all[0]}},
         {"game no longer located", [](ExecuteTest& t) { t.game->originY = 0; }, {all[0]}},
+        {"window minimised, focus kept",
+         [](ExecuteTest& t) { t.desk.Info(t.window)->minimised = true; },
+         {all[0]}},
     };
     for (const Case& c : cases) {
         ctx.AutoPlayOn = true;
         desk.SetForeground(window);
+        desk.Info(window)->minimised = false;
         game->originY = 600;
         onPump = [this, &c] { c.duringPause(*this); };
         EXPECT_EQ(Run({3, 4, 5}), c.gestures) << c.name;
     }
     onPump = nullptr;
     game->originY = 600;
+    desk.Info(window)->minimised = false;
     ctx.PlaySpeed = 2;
     Run({3, 4, 5});
     const auto times = PressTimes(desk.events());
@@ -325,6 +330,54 @@ TEST_F(ExecuteTest, ChangesDuringAPauseStopTheRest) {
     EXPECT_GE(times[1] - times[0], 602u);
     EXPECT_GE(times[2] - times[1], 602u);
     EXPECT_GE(ctx.LastActionTick, times[1]);
+}
+
+// The Main button's follow-up click comes a second later; whatever the user
+// did to the game window meanwhile must stop it and the rest of the list.
+TEST_F(ExecuteTest, ChangesDuringTheMainButtonWaitDropTheFollowUpClick) {
+    struct Case {
+        const char* name;
+        std::function<void(ExecuteTest&)> duringWait;
+    };
+    const std::vector<Case> cases = {
+        {"window minimised, focus kept",
+         [](ExecuteTest& t) { t.desk.Info(t.window)->minimised = true; }},
+        {"window hidden", [](ExecuteTest& t) { t.desk.Info(t.window)->visible = false; }},
+        {"another window in front", [](ExecuteTest& t) { t.desk.SetForeground(kNoWindow); }},
+        {"AutoPlay switched off", [](ExecuteTest& t) { t.ctx.AutoPlayOn = false; }},
+        {"game no longer located", [](ExecuteTest& t) { t.game->originX = 0; }},
+        {"window closed", [](ExecuteTest& t) { t.desk.RemoveWindow(t.window); }},
+    };
+    ctx.GamePhase = 5;
+    for (const Case& c : cases) {
+        ctx.AutoPlayOn = true;
+        game->originX = 500;
+        desk.SetForeground(window);
+        desk.Info(window)->minimised = false;
+        desk.Info(window)->visible = true;
+        bool changed = false;
+        onPump = [this, &c, &changed] {
+            if (!changed) {
+                changed = true;
+                c.duringWait(*this);
+            }
+        };
+        LogCatcher log;
+        EXPECT_EQ(Run({17, 3}), std::vector<std::string>{Click(ElementPoint(17))}) << c.name;
+        EXPECT_EQ(log.CountContaining("dropped"), 1) << c.name;
+    }
+}
+
+TEST_F(ExecuteTest, ElementFlushWithTheRightEdgeIsPressedInside) {
+    ctx.GamePhase = 12;
+    game->ProbeRects[3] = {990, 30, 1000, 31};
+    ASSERT_EQ(Run({3}).size(), 1u);
+    for (const FakeInputEvent& e : desk.events()) {
+        if (e.kind == FakeInputEvent::Kind::ButtonDown) {
+            EXPECT_GE(e.point.x - kWindowAt.x, 990);
+            EXPECT_LT(e.point.x - kWindowAt.x, 1000);
+        }
+    }
 }
 
 TEST_F(ExecuteTest, VanishedWindowIsLoggedAndNothingSent) {

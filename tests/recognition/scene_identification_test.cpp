@@ -144,4 +144,23 @@ TEST_F(SceneIdTest, ResolvedNameWithHexIsKeptWhenRegionAFails) {
     }
 }
 
+// A list far bigger than any real one is refused once, with its size, and a
+// smaller list put in its place is read again.
+TEST(SceneListFile, OversizeListIsRefusedOnceThenReadWhenFixed) {
+    TempFolder temp;
+    const std::uint64_t bigBytes = 64ull << 20;
+    temp.WriteSparse("mps.txt", bigBytes, "Park:0x12345678\n");
+    SceneList list{temp.File("mps.txt")};
+    {
+        LogCatcher log;
+        EXPECT_EQ(list.Lookup("0x12345678"), std::nullopt);
+        EXPECT_EQ(list.Lookup("0x12345678"), std::nullopt);
+        EXPECT_EQ(log.CountContaining(temp.File("mps.txt")), 1);
+        EXPECT_EQ(log.CountContaining(std::to_string(bigBytes) + " bytes"), 1);
+    }
+    temp.Write("mps.txt", "Park:0x12345678\r\nHall:0x9\n");
+    EXPECT_EQ(list.Lookup("0x12345678"), "Park");
+    EXPECT_EQ(list.Lookup("0x9"), "Hall");
+}
+
 } // namespace

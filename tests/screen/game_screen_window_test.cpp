@@ -99,14 +99,16 @@ TEST_F(GameScreenTest, PointTestNeedsTheGameUnderTheOrigin) {
     EXPECT_EQ(ctx.ConfirmedGameWindow, kNoWindow);
 }
 
-TEST_F(GameScreenTest, PointInWindowIncludesRightAndBottomEdge) {
+// The outer rectangle ends one pixel before x == W and y == H.
+TEST_F(GameScreenTest, PointInWindowStopsBeforeRightAndBottomEdge) {
     const WindowId w = desk.AddWindow(Plain("game", 800, 600));
     struct Case {
         int x, y;
         bool in;
     };
-    for (const Case c : {Case{800, 600, true}, Case{0, 0, true}, Case{801, 10, false},
-                         Case{-1, 10, false}, Case{10, 601, false}})
+    for (const Case c : {Case{799, 599, true}, Case{0, 0, true}, Case{800, 10, false},
+                         Case{10, 600, false}, Case{800, 600, false}, Case{801, 10, false},
+                         Case{-1, 10, false}, Case{10, -1, false}, Case{10, 601, false}})
         EXPECT_EQ(game->PointInWindow(w, c.x, c.y), c.in) << c.x << "," << c.y;
     EXPECT_FALSE(game->PointInWindow(w + 99, 1, 1));
 }
@@ -172,6 +174,9 @@ TEST_F(GameScreenTest, InFrontNeedsLocationAndFocus) {
     EXPECT_TRUE(game->BringGameToFront());
     EXPECT_EQ(desk.ForegroundWindow(), w);
     EXPECT_TRUE(game->IsGameInFront());
+    // Minimised keeps the focus on some desktops, but nothing of it is shown.
+    desk.Info(w)->minimised = true;
+    EXPECT_FALSE(game->IsGameInFront());
 }
 
 TEST_F(GameScreenTest, DrawingFlagsOutlineOnTheWindow) {

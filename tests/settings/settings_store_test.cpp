@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "settings/config.h"
 #include "settings/load_settings.h"
@@ -45,8 +49,8 @@ TEST(CConfig, WriteKeepsCommentsOtherKeysAndCrLf) {
                                            "AlwaysHint:=0\r\n");
     EXPECT_EQ(config.GetInt("SPEED", "PlaySpeed:", 2), 7);
     EXPECT_EQ(config.GetString("SOUND", "SoundFile:", ""), "Korvalen.wav");
-    // No temporary file stays behind.
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Korvalen.ini"});
+    // No temporary file stays behind; the lock file does, for the next writer.
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Korvalen.ini", "Korvalen.ini.lock"}));
 }
 
 TEST(CConfig, WriteCreatesAMissingFile) {
@@ -79,7 +83,7 @@ TEST(CConfig, FailedWriteLeavesTheOldFileWhole) {
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(folder.Read("Korvalen.ini"), before);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Korvalen.ini"});
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Korvalen.ini", "Korvalen.ini.lock"}));
 }
 
 TEST(CConfig, WriteIntoAMissingFolderFails) {
@@ -97,6 +101,92 @@ TEST(CConfig, UnreadableFileIsNotOverwritten) {
     CConfig config(folder.File("Korvalen.ini"));
     EXPECT_FALSE(config.WriteString("SPEED", "PlaySpeed:", "3"));
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("Korvalen.ini")));
+}
+
+// A 200 GB settings file (sparse: it costs no disk) is neither read nor
+// replaced by a file holding just the new key.
+TEST(CConfig, HugeFileIsRefusedAndKeptAsItIs) {
+    TempFolder folder;
+    const std::uint64_t hugeBytes = 200ull << 30;
+    const std::string start = "[SPEED]\nPlaySpeed:=4\n";
+    folder.WriteSparse("Korvalen.ini", hugeBytes, start);
+    const std::string path = folder.File("Korvalen.ini");
+    CConfig config(path);
+    {
+        LogCatcher log;
+        EXPECT_FALSE(config.WriteString("SPEED", "PlaySpeed:", "3"));
+        EXPECT_EQ(log.CountContaining(path), 1);
+        EXPECT_EQ(log.CountContaining(std::to_string(hugeBytes) + " bytes"), 1);
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), hugeBytes);
+    std::ifstream in(path, std::ios::binary);
+    std::string head(start.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, start);
+
+    EXPECT_EQ(config.GetInt("SPEED", "PlaySpeed:", 9), 9);
+    LogCatcher log;
+    Context ctx;
+    LoadSettings(ctx, path);
+    EXPECT_EQ(ctx.PlaySpeed, 2);
+    EXPECT_EQ(log.CountContaining(std::to_string(hugeBytes) + " bytes"), 1);
+}
+
+// Two programs saving different keys at the same time. Only one program
+// writes each key, so before every save the key must still hold that
+// program's previous value, and at the end both keys their last one.
+TEST(CConfig, TwoProgramsWritingAtOnceLoseNoKey) {
+    TempFolder folder;
+    const std::string path = folder.File("Korvalen.ini");
+    constexpr int kWrites = 300;
+    // The writes one program saw go missing or fail, at most 255.
+    const auto writeMany = [&path](const char* key) {
+        CConfig config(path);
+        int lost = 0;
+        for (int i = 1; i <= kWrites; ++i) {
+            if (config.GetInt("SHARED", key, 0) != i - 1) {
+                ++lost;
+            }
+            if (!config.WriteString("SHARED", key, std::to_string(i))) {
+                ++lost;
+            }
+        }
+        return std::min(lost, 255);
+    };
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char go = 0;
+        const bool started = ::read(start[0], &go, 1) == 1;
+        ::_exit(started ? writeMany("Second:") : 255);
+    }
+    ASSERT_EQ(::write(start[1], "g", 1), 1);
+    const int lostHere = writeMany("First:");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(start[0]);
+    ::close(start[1]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(lostHere, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "writes the second program lost";
+    CConfig config(path);
+    EXPECT_EQ(config.GetInt("SHARED", "First:", 0), kWrites);
+    EXPECT_EQ(config.GetInt("SHARED", "Second:", 0), kWrites);
+}
+
+// Without the lock a save could undo another program's; it is not made.
+TEST(CConfig, NoWriteWithoutTheLock) {
+    TempFolder folder;
+    const std::string before = "[SPEED]\nPlaySpeed:=2\n";
+    folder.Write("Korvalen.ini", before);
+    std::filesystem::create_directory(folder.File("Korvalen.ini.lock"));
+    CConfig config(folder.File("Korvalen.ini"));
+    LogCatcher log;
+    EXPECT_FALSE(config.WriteString("SPEED", "PlaySpeed:", "5"));
+    EXPECT_EQ(log.CountContaining(folder.File("Korvalen.ini.lock")), 1);
+    EXPECT_EQ(folder.Read("Korvalen.ini"), before);
 }
 
 TEST(CConfig, WriteKeepsTheFilesPermissions) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,14 +42,25 @@ class TempFolder {
         std::ofstream out(File(name), std::ios::binary);
         out << bytes;
     }
+    // A file of sizeBytes that holds bytes at its start and a hole after
+    // them, so even a huge one takes no disk space.
+    void WriteSparse(const std::string& name, std::uint64_t sizeBytes,
+                     const std::string& bytes = {}) const {
+        Write(name, bytes);
+        if (::truncate(File(name).c_str(), static_cast<off_t>(sizeBytes)) != 0) {
+            ADD_FAILURE() << "cannot extend " << name << " to " << sizeBytes << " bytes";
+        }
+    }
     std::string Read(const std::string& name) const {
         std::ifstream in(File(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // The names in the folder, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path_))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 
