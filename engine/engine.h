@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/actions.h"
-#include "state/records.h"
 #include "state/context.h"
+#include "state/records.h"
 
 // Everything a plan reads, copied on the user-interface thread when the plan
 // starts, so the scan may change the live state while the plan runs.

@@ -38,7 +38,6 @@ Rect Around(Point m, int left, int top, int right, int bottom) {
     return {m.x + left, m.y + top, m.x + right, m.y + bottom};
 }
 
-
 // The skin variants of one button, in the order they are tried.
 constexpr std::initializer_list<int> kConfirmWords = {273, 279};
 constexpr std::initializer_list<int> kYesVariants = {281, 316, 317, 318, 319, 324,

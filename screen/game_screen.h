@@ -13,8 +13,8 @@
 #include "platform/desktop.h"
 #include "platform/input.h"
 #include "platform/screen_access.h"
-#include "screen/scan_slots.h"
 #include "screen/mouse_input.h"
+#include "screen/scan_slots.h"
 #include "state/context.h"
 
 class TextRecog;

@@ -53,4 +53,3 @@ std::optional<PageArea> FindPageArea(const platform::WindowInfo& window, const I
                  window.origin.y + bottom + 1};
     return area;
 }
-

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "state/records.h"
-#include "state/signature.h"
 #include "platform/window_id.h"
 #include "screen/image/image.h"
 #include "screen/image/template_pack.h"
+#include "state/records.h"
+#include "state/signature.h"
 #include "util/geometry.h"
 #include "util/guarded.h"
 

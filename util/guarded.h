@@ -6,7 +6,7 @@
 #include <utility>
 
 template <typename T> class Guarded {
-public:
+  public:
     T Copy() const {
         std::lock_guard lock(mutex_);
         return value_;
@@ -25,7 +25,7 @@ public:
         return f(value_);
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     T value_{};
 };

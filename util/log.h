@@ -9,7 +9,7 @@
 enum class LogLevel { Debug = 1, Info, Warning, Error };
 
 class Logger {
-public:
+  public:
     explicit constexpr Logger(const char* tag) : tag_(tag) {}
     void debug(std::string_view text) const { write(LogLevel::Debug, text); }
     void info(std::string_view text) const { write(LogLevel::Info, text); }
@@ -17,7 +17,7 @@ public:
     void error(std::string_view text) const { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text) const;
 
-private:
+  private:
     const char* tag_;
 };
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "data/question_file.h"
-#include "tests/util/test_support.h"
 #include "state/context.h"
+#include "tests/util/test_support.h"
 
 namespace {
 

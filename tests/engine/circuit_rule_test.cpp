@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/collect/circuit_reader.h"
 #include "engine/circuit_rule.h"
+#include "engine/collect/circuit_reader.h"
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
 #include "tests/engine/circuit_board.h"

@@ -1,9 +1,9 @@
 // Capture on a real X server: the game window's outer rectangle, frame
 // included, pixel for pixel; and what covers it when it is covered.
 
+#include "screen/game_screen.h"
 #include "screen/image/bitmap_file.h"
 #include "screen/image/bitmap_ops.h"
-#include "screen/game_screen.h"
 #include "tests/platform/x11_fixture.h"
 
 namespace {

@@ -175,7 +175,7 @@ TEST_F(X11Test, VanishedWindowIsEmptyAndErrorHandlerRestored) {
 
 // Run on a server without a window manager (with-x11.sh --no-wm).
 class NoWindowManagerTest : public DiscoveryTest {
-protected:
+  protected:
     void SetUp() override {
         DiscoveryTest::SetUp();
         std::string problem;

@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
-#include "screen/image/bitmap_file.h"
 #include "screen/game_screen.h"
+#include "screen/image/bitmap_file.h"
 #include "tests/platform/x11_fixture.h"
 #include "tools/compose/screen_composer.h"
 // After the fixture's Xlib, as it asks.

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/fake/fake_desktop.h"
-#include "screen/image/bitmap_file.h"
 #include "screen/game_screen.h"
+#include "screen/image/bitmap_file.h"
 #include "tests/util/test_support.h"
 
 // A picture nobody else has: noise seeded by its number.

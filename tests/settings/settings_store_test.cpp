@@ -11,8 +11,8 @@
 
 #include "settings/config.h"
 #include "settings/load_settings.h"
-#include "tests/util/test_support.h"
 #include "state/context.h"
+#include "tests/util/test_support.h"
 #include "util/executable.h"
 
 namespace {

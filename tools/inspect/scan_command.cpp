@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/question_file.h"
-#include "platform/fake/fake_desktop.h"
 #include "engine/connect.h"
+#include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
 #include "tools/inspect/arguments.h"
 #include "tools/inspect/commands.h"
@@ -51,8 +51,8 @@ int RunScan(CommandArgs args) {
         return kUsageError;
     std::string folder = ExecutableDirectory();
     if (auto data = split->options.find("--data"); data != split->options.end())
-        folder = data->second.empty() || data->second.back() == '/' ? data->second
-                                                                    : data->second + "/";
+        folder =
+            data->second.empty() || data->second.back() == '/' ? data->second : data->second + "/";
 
     // The window's outer rectangle is captured with its right and bottom
     // edges, so a window one pixel smaller than the picture shows all of it.
@@ -72,8 +72,9 @@ int RunScan(CommandArgs args) {
     game.dataFolder = folder;
     ConnectReaders(game);
     if (!LoadQuestions(ctx, folder, game.questionsLoaded, [](unsigned) {}))
-        std::fprintf(stderr, "velmora-inspect: no question read from %squestions.txt; the scan "
-                             "answers blank\n",
+        std::fprintf(stderr,
+                     "velmora-inspect: no question read from %squestions.txt; the scan "
+                     "answers blank\n",
                      folder.c_str());
 
     std::string signature = BlankSignature;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "screen/image/bitmap_file.h"
 #include "screen/game_screen.h"
+#include "screen/image/bitmap_file.h"
 #include "tools/inspect/arguments.h"
 #include "tools/inspect/commands.h"
 #include "util/log.h"

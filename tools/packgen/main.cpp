@@ -7,16 +7,16 @@
 #include <set>
 #include <string>
 
-#include "state/records.h"
 #include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
+#include "state/context.h"
+#include "state/records.h"
 #include "text/item_list.h"
 #include "text/letter_table.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/digit_font.h"
 #include "tools/packgen/practice_scenes.h"
 #include "tools/packgen/template_catalog.h"
-#include "state/context.h"
 #include "util/executable.h"
 #include "util/file_io.h"
 
