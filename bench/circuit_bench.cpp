@@ -36,8 +36,9 @@ curcuit Tile(int mask, int index) {
 
 std::vector<curcuit> Uniform(int mask) {
     std::vector<curcuit> board;
-    for (int i = 0; i < kCircuitTileCount; ++i)
+    for (int i = 0; i < kCircuitTileCount; ++i) {
         board.push_back(Tile(mask, i));
+    }
     return board;
 }
 
@@ -49,8 +50,9 @@ std::vector<curcuit> RandomBoard(std::mt19937& rng, const std::vector<double>& w
     std::vector<curcuit> board;
     for (int i = 0; i < kCircuitTileCount; ++i) {
         curcuit c = Tile(kShapes[shape(rng)], i);
-        for (int t = turns(rng); t > 0; --t)
+        for (int t = turns(rng); t > 0; --t) {
             c.Rotate();
+        }
         board.push_back(c);
     }
     return board;
@@ -60,9 +62,10 @@ std::vector<curcuit> RandomBoard(std::mt19937& rng, const std::vector<double>& w
 // must learn that nothing reaches it.
 std::vector<curcuit> WalledOff() {
     auto board = Uniform(15);
-    for (int row = 0; row < kCircuitRows; ++row)
+    for (int row = 0; row < kCircuitRows; ++row) {
         board[static_cast<std::size_t>(row * kCircuitColumns + 7)] =
             Tile(0, row * kCircuitColumns + 7);
+    }
     return board;
 }
 
@@ -70,8 +73,9 @@ std::vector<curcuit> WalledOff() {
 // choice depends on, and every crossing opens every way.
 std::vector<curcuit> Chequer() {
     std::vector<curcuit> board;
-    for (int i = 0; i < kCircuitTileCount; ++i)
+    for (int i = 0; i < kCircuitTileCount; ++i) {
         board.push_back(Tile(i % 2 == 0 ? 15 : 10, i));
+    }
     return board;
 }
 
@@ -144,8 +148,9 @@ void BM_CrossingsWalledOff(benchmark::State& state) {
 void FamilyBench(benchmark::State& state, const std::vector<double>& weights, const char* name) {
     std::mt19937 rng(7);
     std::vector<std::vector<curcuit>> boards;
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         boards.push_back(RandomBoard(rng, weights));
+    }
     std::size_t next = 0;
     double slowest = 0.0;
     int limited = 0;
@@ -217,8 +222,9 @@ void Survey() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
     Survey();
     benchmark::RegisterBenchmark("BM_SlowestSurveyedBoard", [](benchmark::State& state) {
         BoardBench(state, slowestSurveyed, "slowest surveyed");

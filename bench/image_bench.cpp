@@ -55,8 +55,9 @@ std::uint64_t PlainRead(const Image& image) {
         std::memcpy(&w, p + i * 8, 8);
         sum += w;
     }
-    for (std::size_t i = words * 8; i < image.byteCount(); ++i)
+    for (std::size_t i = words * 8; i < image.byteCount(); ++i) {
         sum += p[i];
+    }
     return sum;
 }
 
@@ -75,17 +76,20 @@ std::optional<Point> OpenCvFirstMatch(const Image& image, const Image& tmpl, int
     for (int top = 0; top < scores.rows; ++top) {
         const float* row = scores.ptr<float>(top);
         for (int left = 0; left < scores.cols; ++left) {
-            if (row[left] > bound)
+            if (row[left] > bound) {
                 continue;
+            }
             bool all = true;
             for (int r = 0; r < tmpl.height() && all; ++r) {
                 const std::uint8_t* a = image.row(top + r) + left * 3;
                 const std::uint8_t* b = tmpl.row(r);
-                for (int i = 0; i < tmpl.width() * 3 && all; ++i)
+                for (int i = 0; i < tmpl.width() * 3 && all; ++i) {
                     all = std::abs(a[i] - b[i]) <= tolerance;
+                }
             }
-            if (all)
+            if (all) {
                 return Point{left + tmpl.width() / 2, top + tmpl.height() / 2};
+            }
         }
     }
     return std::nullopt;
@@ -97,8 +101,9 @@ std::string Answer(const std::optional<Point>& p) {
 
 void BM_PlainRead(benchmark::State& state) {
     const Image& capture = SceneFor("absent").capture;
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(PlainRead(capture));
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(capture.byteCount()));
 }
 
@@ -130,23 +135,26 @@ void BM_OpenCv(benchmark::State& state, const std::string& scene, int tolerance)
         found = OpenCvFirstMatch(s.capture, s.tmpl, tolerance);
         benchmark::DoNotOptimize(found);
     }
-    if (found != ours)
+    if (found != ours) {
         state.SkipWithError(
             ("OpenCV answered " + Answer(found) + ", ours " + Answer(ours)).c_str());
+    }
     state.SetLabel(Answer(found));
 }
 
 void BM_RegionHash(benchmark::State& state) {
     const Image& capture = SceneFor("absent").capture;
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(RegionHash(capture, Rect{300, 200, 348, 210}));
+    }
 }
 
 void BM_CountColour(benchmark::State& state) {
     const Image& capture = SceneFor("absent").capture;
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(
             CountColourInRect(capture, 0x00FF1EC8, Rect{400, 300, 623, 721}, 10));
+    }
 }
 
 // Keeps each run's time so the ratios can be printed at the end.
@@ -155,12 +163,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // Colours only on a terminal, so logs stay plain text.
     RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
                 real[run.benchmark_name()] = run.GetAdjustedRealTime() / perSecond;
                 cpu[run.benchmark_name()] = run.GetAdjustedCPUTime() / perSecond;
             }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> real;
@@ -175,8 +184,9 @@ void PrintRatio(const RatioReporter& r, const std::string& what, const std::stri
                                                                       : a->second / b->second;
     };
     const double cpu = ratio(r.cpu), real = ratio(r.real);
-    if (cpu < 0)
+    if (cpu < 0) {
         return;
+    }
     std::printf("%-46s %9.1fx cpu %9.1fx real  (%s)\n", what.c_str(), cpu, real, goal);
 }
 
@@ -184,7 +194,7 @@ void PrintRatio(const RatioReporter& r, const std::string& what, const std::stri
 
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("PlainRead/capture", BM_PlainRead);
-    for (const char* scene : {"bottom_right", "absent", "busy"})
+    for (const char* scene : {"bottom_right", "absent", "busy"}) {
         for (int tolerance : {0, 35}) {
             const std::string suffix =
                 std::string(scene) + "/tolerance:" + std::to_string(tolerance);
@@ -193,11 +203,13 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("OpenCv/" + suffix).c_str(), BM_OpenCv, scene, tolerance)
                 ->Unit(benchmark::kMillisecond);
         }
-    for (const char* scene : {"bottom_right", "absent"})
+    }
+    for (const char* scene : {"bottom_right", "absent"}) {
         benchmark::RegisterBenchmark(
             ("FindTemplateFuzzy15/" + std::string(scene) + "/tolerance:0").c_str(),
             BM_FindTemplateFuzzy, scene, 0)
             ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("RegionHash/49x11", BM_RegionHash);
     benchmark::RegisterBenchmark("CountColour/224x422", BM_CountColour);
 
@@ -211,12 +223,13 @@ int main(int argc, char** argv) {
         const std::string t = "/tolerance:" + std::to_string(tolerance);
         PrintRatio(reporter, "absent search / plain read, tolerance " + std::to_string(tolerance),
                    "FindTemplate/absent" + t, "PlainRead/capture", "goal: at most 4");
-        for (const char* scene : {"bottom_right", "absent", "busy"})
+        for (const char* scene : {"bottom_right", "absent", "busy"}) {
             PrintRatio(reporter,
                        "OpenCV / ours, " + std::string(scene) + ", tolerance " +
                            std::to_string(tolerance),
                        "OpenCv/" + std::string(scene) + t, "FindTemplate/" + std::string(scene) + t,
                        "goal: at least 100");
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -57,8 +57,9 @@ struct Bench {
         ConnectReaders(*game);
         // A round of sector scans reads every template a scan may search
         // before the timing starts.
-        for (int tick = 0; tick < 6 && !ctx.GameLocated; ++tick)
+        for (int tick = 0; tick < 6 && !ctx.GameLocated; ++tick) {
             game->ScanScreen();
+        }
     }
 
     platform::FakeDesktop desk{1600, 1000};
@@ -74,8 +75,9 @@ ScreenSpec SceneSpec() {
     spec.variant = 1;
     spec.sceneIndex = 0;
     spec.present = {35, 19};
-    for (const skin::SceneItem& item : skin::PracticeScenes()[0].items)
+    for (const skin::SceneItem& item : skin::PracticeScenes()[0].items) {
         spec.itemNames.push_back(item.name);
+    }
     return spec;
 }
 
@@ -86,8 +88,9 @@ void BM_ScanLocatedScene(benchmark::State& state) {
         state.SkipWithError("the scene was not located");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(bench.game->ScanScreen());
+    }
     state.counters["goal_us"] = kLocatedGoalUs;
 }
 BENCHMARK(BM_ScanLocatedScene)->Unit(benchmark::kMicrosecond);
@@ -96,10 +99,12 @@ void BM_ScanUnlocatedSectors(benchmark::State& state) {
     ScreenSpec page;
     page.phase = 0;
     Bench bench(page);
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(bench.game->ScanScreen());
-    if (bench.ctx.GameLocated)
+    }
+    if (bench.ctx.GameLocated) {
         state.SkipWithError("a game was found on the empty page");
+    }
     state.counters["goal_us"] = kUnlocatedGoalUs;
 }
 BENCHMARK(BM_ScanUnlocatedSectors)->Unit(benchmark::kMicrosecond);
@@ -109,19 +114,22 @@ class GoalReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.error_message.empty() && run.run_type == Run::RT_Iteration)
+        for (const Run& run : runs) {
+            if (run.error_message.empty() && run.run_type == Run::RT_Iteration) {
                 results_.emplace_back(
                     run.benchmark_name(), run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(),
                     run.counters.count("goal_us") ? run.counters.at("goal_us").value : 0.0);
+            }
+        }
     }
     // CPU time too: on a busy machine the wall clock also counts the waits.
     void PrintGoals() const {
-        for (const auto& [name, us, cpuUs, goal] : results_)
+        for (const auto& [name, us, cpuUs, goal] : results_) {
             std::printf("%s: %.1f us per scan (%.1f us CPU), goal under %.0f us, ratio %.3f "
                         "(CPU %.3f)\n",
                         name.c_str(), us, cpuUs, goal, goal > 0 ? us / goal : 0.0,
                         goal > 0 ? cpuUs / goal : 0.0);
+        }
     }
 
   private:

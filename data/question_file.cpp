@@ -20,16 +20,19 @@ bool Load(Context& ctx, const std::string& folder, const std::function<void(bool
           const std::function<void(unsigned)>& wait) {
     const std::string path = folder + "questions.txt";
     setLoaded(false);
-    if (wait)
+    if (wait) {
         wait(kSettleMs);
+    }
     std::optional<std::vector<qna>> records = ReadQuestionRecords(path);
-    if (!records)
+    if (!records) {
         return false;
+    }
     bool loaded = !records->empty();
-    if (loaded)
+    if (loaded) {
         kLog.info("loaded " + std::to_string(records->size()) + " questions from " + path);
-    else
+    } else {
         kLog.warning("no questions in " + path);
+    }
     ctx.Questions.Replace(std::move(*records));
     setLoaded(loaded);
     return loaded;
@@ -44,8 +47,9 @@ std::vector<qna> ParseQuestionText(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         std::size_t end = pos;
-        while (end < bytes.size() && !EndsLine(bytes[end]))
+        while (end < bytes.size() && !EndsLine(bytes[end])) {
             ++end;
+        }
         if (end == pos) {
             ++pos;
             continue;
@@ -86,8 +90,9 @@ std::optional<std::vector<qna>> ReadQuestionRecords(const std::string& path) {
 
 bool ReadQuestionFile(const std::string& path, std::vector<qna>& list) {
     std::optional<std::vector<qna>> records = ReadQuestionRecords(path);
-    if (!records)
+    if (!records) {
         return false;
+    }
     list.swap(*records);
     return !list.empty();
 }

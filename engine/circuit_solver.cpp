@@ -64,14 +64,18 @@ int Neighbour(int tile, int direction) {
 
 // The side of t that must carry a connector when t is entered from p.
 Mask EntrySide(int t, int p) {
-    if (t == p - kCircuitColumns)
+    if (t == p - kCircuitColumns) {
         return kDown;
-    if (t == p + kCircuitColumns)
+    }
+    if (t == p + kCircuitColumns) {
         return kUp;
-    if (t == p - 1)
+    }
+    if (t == p - 1) {
         return kRight;
-    if (t == p + 1)
+    }
+    if (t == p + 1) {
         return kLeft;
+    }
     return 0;
 }
 
@@ -100,14 +104,16 @@ constexpr Moves kMoves;
 } // namespace
 
 int CircuitNeighbour(int tile, CircuitDirection direction) {
-    if (tile < 0 || tile >= kCircuitTileCount)
+    if (tile < 0 || tile >= kCircuitTileCount) {
         return -1;
+    }
     return Neighbour(tile, static_cast<int>(direction) - 1);
 }
 
 bool CircuitConnects(const std::vector<curcuit>& board, int t, int p) {
-    if (t < 0 || static_cast<std::size_t>(t) >= board.size())
+    if (t < 0 || static_cast<std::size_t>(t) >= board.size()) {
         return false;
+    }
     const Mask side = EntrySide(t, p);
     return side != 0 && (MaskOf(board[static_cast<std::size_t>(t)]) & side) != 0;
 }
@@ -124,15 +130,18 @@ struct PathMarker {
         visited |= Bit(t);
         const Mask m = MaskOf(board[static_cast<std::size_t>(t)]);
         const bool enters = outermost ? (m & kLeft) != 0 : CircuitConnects(board, t, p);
-        if (!enters)
+        if (!enters) {
             return 0;
+        }
         int result = t == endTile ? 1001 : 1;
-        if (mark)
+        if (mark) {
             board[static_cast<std::size_t>(t)].onPath = true;
+        }
         for (int d = 0; d < 4; ++d) {
             const int n = Neighbour(t, d);
-            if ((m & kOutSide[d]) && n >= 0 && !(visited & Bit(n)))
+            if ((m & kOutSide[d]) && n >= 0 && !(visited & Bit(n))) {
                 result += Visit(n, t, false);
+            }
         }
         return result;
     }
@@ -141,8 +150,9 @@ struct PathMarker {
 } // namespace
 
 int MarkCircuitPath(std::vector<curcuit>& board, int tile, int previous, bool mark, int endTile) {
-    if (board.size() != kCircuitTileCount || tile < 0 || tile >= kCircuitTileCount)
+    if (board.size() != kCircuitTileCount || tile < 0 || tile >= kCircuitTileCount) {
         return 0;
+    }
     PathMarker marker{board, mark, endTile};
     // The outermost tile is entered from its left, wherever `previous` lies.
     return marker.Visit(tile, previous, true);
@@ -185,8 +195,9 @@ struct CircuitSolver::Search {
     std::array<std::array<std::uint8_t, 16>, kCircuitTileCount> memoCount{};
 
     bool Tick() {
-        if (++nodes > limit)
+        if (++nodes > limit) {
             aborted = true;
+        }
         return !aborted;
     }
 
@@ -206,22 +217,26 @@ struct CircuitSolver::Search {
             const auto [u, s] = queue[head++];
             tiles |= Bit(u);
             const Mask shape = read[static_cast<std::size_t>(u)];
-            if (u == endTile && kMoves.finishes[shape][s])
+            if (u == endTile && kMoves.finishes[shape][s]) {
                 finish = true;
+            }
             const Mask out = kMoves.exits[shape][s];
             for (int d = 0; d < 4; ++d) {
-                if (!(out & kOutSide[d]))
+                if (!(out & kOutSide[d])) {
                     continue;
+                }
                 const int n = Neighbour(u, d);
                 if (n < 0 || (blocked & Bit(n)) ||
-                    (seen[static_cast<std::size_t>(n)] & kBackSide[d]))
+                    (seen[static_cast<std::size_t>(n)] & kBackSide[d])) {
                     continue;
+                }
                 seen[static_cast<std::size_t>(n)] |= kBackSide[d];
                 queue[tail++] = {n, kBackSide[d]};
             }
         }
-        if (canFinish)
+        if (canFinish) {
             *canFinish = finish;
+        }
         return tiles;
     }
 
@@ -236,11 +251,14 @@ struct CircuitSolver::Search {
     bool SeenWithLess(int u, Mask s, TileSet blocked) {
         auto& sets = memo[static_cast<std::size_t>(u)][s];
         auto& count = memoCount[static_cast<std::size_t>(u)][s];
-        for (int i = 0; i < count; ++i)
-            if ((sets[static_cast<std::size_t>(i)] & ~blocked) == 0)
+        for (int i = 0; i < count; ++i) {
+            if ((sets[static_cast<std::size_t>(i)] & ~blocked) == 0) {
                 return true;
-        if (count < kMemoPerState)
+            }
+        }
+        if (count < kMemoPerState) {
             sets[count++] = blocked;
+        }
         return false;
     }
 
@@ -248,44 +266,53 @@ struct CircuitSolver::Search {
 
     // A plain walk over simple paths, within a step budget.
     void ReachWalk(int u, Mask s, TileSet blocked, int& budget) {
-        if (AllStraightsReached() || --budget < 0 || !Tick())
+        if (AllStraightsReached() || --budget < 0 || !Tick()) {
             return;
+        }
         reached |= Bit(u);
         const Mask out = kMoves.exits[read[static_cast<std::size_t>(u)]][s];
-        if (!out || SeenWithLess(u, s, blocked))
+        if (!out || SeenWithLess(u, s, blocked)) {
             return;
+        }
         const TileSet here = blocked | Bit(u);
         for (int d = 0; d < 4; ++d) {
             const int n = Neighbour(u, d);
-            if ((out & kOutSide[d]) && n >= 0 && !(here & Bit(n)))
+            if ((out & kOutSide[d]) && n >= 0 && !(here & Bit(n))) {
                 ReachWalk(n, kBackSide[d], here, budget);
+            }
         }
     }
 
     // A walk aimed at one tile, dropping every branch the loose test says
     // cannot get there.
     bool Seek(int u, Mask s, TileSet blocked, int target) {
-        if (!Tick())
+        if (!Tick()) {
             return false;
+        }
         reached |= Bit(u);
-        if (u == target)
+        if (u == target) {
             return true;
+        }
         const Mask out = kMoves.exits[read[static_cast<std::size_t>(u)]][s];
-        if (!out || SeenWithLess(u, s, blocked))
+        if (!out || SeenWithLess(u, s, blocked)) {
             return false;
+        }
         const TileSet here = blocked | Bit(u);
         for (int d = 0; d < 4; ++d) {
             const int n = Neighbour(u, d);
-            if (!(out & kOutSide[d]) || n < 0 || (here & Bit(n)))
+            if (!(out & kOutSide[d]) || n < 0 || (here & Bit(n))) {
                 continue;
+            }
             if (n == target) {
                 reached |= Bit(n);
                 return true;
             }
-            if (!Tick() || !(LooseReach(n, kBackSide[d], here, nullptr) & Bit(target)))
+            if (!Tick() || !(LooseReach(n, kBackSide[d], here, nullptr) & Bit(target))) {
                 continue;
-            if (Seek(n, kBackSide[d], here, target))
+            }
+            if (Seek(n, kBackSide[d], here, target)) {
                 return true;
+            }
         }
         return false;
     }
@@ -309,13 +336,14 @@ struct CircuitSolver::Search {
 
     void Keep(TileSet turnedStraights) {
         for (int i = 0; i < kCircuitTileCount; ++i) {
-            if (onPath & Bit(i))
+            if (onPath & Bit(i)) {
                 solution[static_cast<std::size_t>(i)] =
                     pathOrientation[static_cast<std::size_t>(i)];
-            else if (straight[static_cast<std::size_t>(i)] && (turnedStraights & Bit(i)))
+            } else if (straight[static_cast<std::size_t>(i)] && (turnedStraights & Bit(i))) {
                 solution[static_cast<std::size_t>(i)] = kHorizontal;
-            else
+            } else {
                 solution[static_cast<std::size_t>(i)] = read[static_cast<std::size_t>(i)];
+            }
         }
         solutionPath = onPath;
         found = true;
@@ -324,8 +352,9 @@ struct CircuitSolver::Search {
     // The last solution the plain search meets below t, entered from p, with
     // `visited` the tiles it has visited before.
     bool Last(int t, int p, TileSet visited) {
-        if (!Tick())
+        if (!Tick()) {
             return false;
+        }
         const Mask side = EntrySide(t, p);
         const auto ti = static_cast<std::size_t>(t);
         std::array<Mask, 4> turns{};
@@ -340,8 +369,9 @@ struct CircuitSolver::Search {
             }
         } else {
             turns[0] = read[ti];
-            for (int i = 1; i < 4; ++i)
+            for (int i = 1; i < 4; ++i) {
                 turns[static_cast<std::size_t>(i)] = Turned(turns[static_cast<std::size_t>(i - 1)]);
+            }
         }
 
         // The plain search's steps at this tile, in its order: per orientation,
@@ -357,10 +387,12 @@ struct CircuitSolver::Search {
         onPath |= Bit(t);
         for (int i = 0; i < turnCount; ++i) {
             const Mask m = turns[static_cast<std::size_t>(i)];
-            if (!(m & side))
+            if (!(m & side)) {
                 continue;
-            if (t == endTile && (m & kRight))
+            }
+            if (t == endTile && (m & kRight)) {
                 steps[static_cast<std::size_t>(stepCount++)] = {i, -1, directionsSoFar};
+            }
             for (int d = 0; d < 4; ++d) {
                 const int n = Neighbour(t, d);
                 if ((m & kOutSide[d]) && n >= 0 && !(onPath & Bit(n))) {
@@ -374,11 +406,13 @@ struct CircuitSolver::Search {
         std::uint8_t reachKnown = 0;
         auto visitedBefore = [&](const Step& step) {
             TileSet v = visited;
-            if (!followVisits)
+            if (!followVisits) {
                 return v;
+            }
             for (int d = 0; d < 4; ++d) {
-                if (!(step.earlierDirections & (1 << d)))
+                if (!(step.earlierDirections & (1 << d))) {
                     continue;
+                }
                 if (!(reachKnown & (1 << d))) {
                     reach[static_cast<std::size_t>(d)] =
                         Reach(Neighbour(t, d), kBackSide[static_cast<std::size_t>(d)], onPath);
@@ -400,29 +434,36 @@ struct CircuitSolver::Search {
                 group = step.turn;
                 const Mask m = turns[static_cast<std::size_t>(group)];
                 skip = false;
-                for (int i = 0; i < triedCount; ++i)
+                for (int i = 0; i < triedCount; ++i) {
                     skip = skip || tried[static_cast<std::size_t>(i)] == m;
-                if (!skip)
+                }
+                if (!skip) {
                     tried[static_cast<std::size_t>(triedCount++)] = m;
+                }
             }
-            if (skip)
+            if (skip) {
                 continue;
+            }
             pathOrientation[ti] = turns[static_cast<std::size_t>(group)];
             if (step.direction < 0) {
                 const TileSet v = visitedBefore(step);
-                if (aborted)
+                if (aborted) {
                     break;
+                }
                 Keep(v);
                 return true;
             }
             const int n = Neighbour(t, step.direction);
-            if (!CanReachEnd(n, kBackSide[static_cast<std::size_t>(step.direction)], onPath))
+            if (!CanReachEnd(n, kBackSide[static_cast<std::size_t>(step.direction)], onPath)) {
                 continue;
+            }
             const TileSet v = visitedBefore(step);
-            if (aborted)
+            if (aborted) {
                 break;
-            if (Last(n, t, v))
+            }
+            if (Last(n, t, v)) {
                 return true;
+            }
         }
         onPath &= ~Bit(t);
         return false;
@@ -444,8 +485,9 @@ int CircuitSolver::SolveCircuit(const std::vector<curcuit>& board, int tile, int
     for (std::size_t i = 0; i < board.size(); ++i) {
         search->read[i] = MaskOf(board[i]);
         search->straight[i] = search->read[i] == kHorizontal || search->read[i] == kVertical;
-        if (search->straight[i])
+        if (search->straight[i]) {
             search->straights |= Bit(static_cast<int>(i));
+        }
     }
     bool found = search->Last(tile, previous, 0);
     nodes_ = search->nodes;
@@ -463,13 +505,15 @@ int CircuitSolver::SolveCircuit(const std::vector<curcuit>& board, int tile, int
         kLog.warning(found ? "circuit search took too long; playing the first wire found"
                            : "circuit search gave up after " + std::to_string(nodes_) + " steps");
     }
-    if (!found)
+    if (!found) {
         return 0;
+    }
     solution = board;
     for (std::size_t i = 0; i < solution.size(); ++i) {
         ApplyMask(solution[i], search->solution[i]);
-        if (mark && (search->solutionPath & Bit(static_cast<int>(i))))
+        if (mark && (search->solutionPath & Bit(static_cast<int>(i)))) {
             solution[i].onPath = true;
+        }
     }
     return std::popcount(search->solutionPath);
 }

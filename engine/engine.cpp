@@ -42,8 +42,9 @@ Engine::~Engine() {
 
 void Engine::WaitForPlan() {
     // A slot that resets targets from its own thread must not join itself.
-    if (planThread_.joinable() && planThread_.get_id() != std::this_thread::get_id())
+    if (planThread_.joinable() && planThread_.get_id() != std::this_thread::get_id()) {
         planThread_.join();
+    }
 }
 
 void Engine::ResetTargets() {
@@ -68,22 +69,25 @@ ActionList Engine::DecideChecked(const std::string& signature) {
     const bool menuVisible = signature[kMenuButtonPosition] == 'X';
 
     // Preamble.
-    if (c.GamePhase != 19)
+    if (c.GamePhase != 19) {
         c.CircuitSolution.clear();
+    }
     if (!c.PlanRunning.load(std::memory_order_acquire)) {
         state_.NamesSeen = c.ObjectNames;
         state_.SignatureSeen = signature;
     }
-    if (!menuVisible)
+    if (!menuVisible) {
         c.MenuIdleCount = 0;
+    }
     const std::size_t questionCount = c.Questions.With([](const auto& q) { return q.size(); });
     bool changed =
         c.CurrentScene != planned_->scene || state_.PlannedSignature != state_.SignatureSeen ||
         (c.SceneClicked && c.GamePhase == 6) || questionCount != planned_->questions.size() ||
         ListsDiffer(state_.NamesSeen, planned_->names) || c.ForceReplan;
     c.ForceReplan = false;
-    if (c.GamePhase != 0 && c.GamePhase != 6)
+    if (c.GamePhase != 0 && c.GamePhase != 6) {
         c.ClickedPoints.Replace({});
+    }
 
     // 1. Buttons: the lowest position wins.
     for (int i = kFirstButtonPosition; i <= kLastButtonPosition; ++i) {
@@ -100,11 +104,13 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         return {kMenuButtonPosition};
     }
     // 3. Menu latch.
-    if (c.MenuLatch && menuVisible)
+    if (c.MenuLatch && menuVisible) {
         return {kMenuButtonPosition};
+    }
     // 4. The scan shows the Menu button in a scene only when it judges it idle.
-    if (c.GamePhase == 6 && menuVisible)
+    if (c.GamePhase == 6 && menuVisible) {
         return {kMenuButtonPosition};
+    }
     // 5 to 7: a random entry of the first non-empty target list.
     if (!c.GridCells.empty()) {
         WaitForPlan();
@@ -127,14 +133,16 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         c.SecondTarget() = pair[1];
         return ActionList{ActionMove};
     };
-    if (c.PairPoints.size() == 2)
+    if (c.PairPoints.size() == 2) {
         return issuePair(c.PairPoints);
+    }
     if (state_.PairLatch) {
         state_.PairLatch = false;
         ResetTargets();
     }
-    if (c.ClickPoints.size() == 2)
+    if (c.ClickPoints.size() == 2) {
         return issuePair(c.ClickPoints);
+    }
     // 9. The circuit decides alone, even when it has nothing to do.
     if (!c.CircuitTiles.empty() && circuitSlot_) {
         WaitForPlan();
@@ -143,10 +151,12 @@ ActionList Engine::DecideChecked(const std::string& signature) {
     // 10.
     c.CircuitSolution.clear();
     // 11 to 13: the swap, drag and column games.
-    if (!c.SwapTiles.empty())
+    if (!c.SwapTiles.empty()) {
         return SwapRule();
-    if (!c.DropTargets.empty() && !c.DragSources.empty())
+    }
+    if (!c.DropTargets.empty() && !c.DragSources.empty()) {
         return DragRule();
+    }
     if (!c.CellPair.empty()) {
         WaitForPlan();
         c.FirstTarget() = c.CellPair[0];
@@ -154,21 +164,26 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         return {ActionMove};
     }
     // 14. A new plan when anything it depends on has changed.
-    if (!c.PlanRunning.load(std::memory_order_acquire) && changed)
+    if (!c.PlanRunning.load(std::memory_order_acquire) && changed) {
         StartPlan();
+    }
     // 15. A finished plan's target; never read while the thread may write it.
-    if (!c.PlanRunning.load(std::memory_order_acquire) && IsSet(c.FirstTarget()))
+    if (!c.PlanRunning.load(std::memory_order_acquire) && IsSet(c.FirstTarget())) {
         return {ActionClickTargets};
+    }
     // 16.
-    if (c.PlanRunning.load(std::memory_order_acquire))
+    if (c.PlanRunning.load(std::memory_order_acquire)) {
         return {};
+    }
     // 17.
-    if (!menuVisible)
+    if (!menuVisible) {
         return {};
+    }
     // 18. Phase gate.
     if (c.GamePhase == 10 || c.GamePhase == 18) {
-        if (!c.PiecesExhausted)
+        if (!c.PiecesExhausted) {
             return {};
+        }
     } else if (c.GamePhase == 6 && signature[kStuckMarkPosition] == 'X') {
         return {};
     }
@@ -189,10 +204,12 @@ ActionList Engine::SwapRule() {
     const int dx = c.SwapStep.x;
     const int dy = c.SwapStep.y;
     const Rect& b = c.SwapBounds;
-    if (state_.SwapTileIndex >= n || state_.SwapTileIndex < 0)
+    if (state_.SwapTileIndex >= n || state_.SwapTileIndex < 0) {
         state_.SwapTileIndex = 0;
-    if (state_.SwapDirection < 0)
+    }
+    if (state_.SwapDirection < 0) {
         state_.SwapDirection = 0;
+    }
     for (int d = state_.SwapDirection; d < kSwapDirections; ++d) {
         state_.SwapDirection = d;
         const Point p = c.SwapTiles[state_.SwapTileIndex];
@@ -245,8 +262,9 @@ ActionList Engine::SwapRule() {
     }
     if (++state_.SwapDirection >= kSwapDirections) {
         state_.SwapDirection = 0;
-        if (++state_.SwapTileIndex >= n)
+        if (++state_.SwapTileIndex >= n) {
             state_.SwapTileIndex = 0;
+        }
     }
     return {ActionMove};
 }
@@ -257,12 +275,14 @@ ActionList Engine::DragRule() {
     const std::size_t drops = c.DropTargets.size();
     const int sources = static_cast<int>(c.DragSources.size());
     const std::size_t r = dragDraw_() % drops;
-    if (state_.DragSourceIndex >= sources || state_.DragSourceIndex < 0)
+    if (state_.DragSourceIndex >= sources || state_.DragSourceIndex < 0) {
         state_.DragSourceIndex = 0;
+    }
     c.FirstTarget() = c.DragSources[state_.DragSourceIndex];
     c.SecondTarget() = c.DropTargets[r];
-    if (drops == 1 && ++state_.DragSourceIndex >= sources)
+    if (drops == 1 && ++state_.DragSourceIndex >= sources) {
         state_.DragSourceIndex = 0;
+    }
     return {ActionMove};
 }
 
@@ -279,8 +299,9 @@ void Engine::StartPlan() {
     snapshot->centrePanelSeen = c.CentrePanelSeen;
     planned_ = snapshot;
     ResetTargets(); // also joins the previous, finished thread
-    if (!planSlot_)
+    if (!planSlot_) {
         return;
+    }
     c.PlanRunning.store(true, std::memory_order_release);
     try {
         planThread_ = spawner_([this, snapshot, slot = planSlot_] {

@@ -23,8 +23,9 @@ bool Contains(const std::vector<Point>& points, Point p) {
 } // namespace
 
 bool SceneKnown(const std::string& scene, const std::vector<qna>& questions) {
-    if (scene.empty())
+    if (scene.empty()) {
         return false;
+    }
     return std::any_of(questions.begin(), questions.end(), [&](const qna& q) {
         return FingerprintMatches(ScenePart(q.question), scene);
     });
@@ -36,15 +37,18 @@ Point PlanTargets(Engine& engine, const PlanSnapshot& in) {
     c.FallbackActive = false;
     Point result = kNoPoint;
     int count = 0;
-    if (in.phase != 6)
+    if (in.phase != 6) {
         return result;
+    }
     // Records of a scene the list does not know never apply.
-    if (!SceneKnown(in.scene, in.questions))
+    if (!SceneKnown(in.scene, in.questions)) {
         return result;
+    }
     auto place = [&](const qna& q) {
         const Point p = ParsePosition(q.answer, in.centrePanelSeen);
-        if (p == kNoPoint)
+        if (p == kNoPoint) {
             return kNoPoint;
+        }
         const Point t = Offset(p, in.origin);
         return PointInRect(in.searchRect, t.x, t.y) ? t : kNoPoint;
     };
@@ -52,21 +56,27 @@ Point PlanTargets(Engine& engine, const PlanSnapshot& in) {
     // Object pass: every record of this scene whose name agrees with a bar name.
     for (const std::string& name : in.names) {
         for (const qna& q : in.questions) {
-            if (count >= kTargetSlots)
+            if (count >= kTargetSlots) {
                 break;
-            if (ScenePart(q.question) != in.scene)
+            }
+            if (ScenePart(q.question) != in.scene) {
                 continue;
+            }
             const std::string item = NamePart(q.question);
-            if (!NamesMatch(item, name, kNameTolerance))
+            if (!NamesMatch(item, name, kNameTolerance)) {
                 continue;
+            }
             const Point t = place(q);
-            if (t == kNoPoint)
+            if (t == kNoPoint) {
                 continue;
-            if (item.find(',') != std::string::npos)
+            }
+            if (item.find(',') != std::string::npos) {
                 c.ClickedPoints.With([&](std::vector<Point>& clicked) {
-                    if (!Contains(clicked, t))
+                    if (!Contains(clicked, t)) {
                         clicked.push_back(t);
+                    }
                 });
+            }
             targets[count++] = t;
         }
     }
@@ -78,8 +88,9 @@ Point PlanTargets(Engine& engine, const PlanSnapshot& in) {
             memory.LastPickIndex = r;
             memory.LastPickSet = true;
         }
-        for (int redraws = 0; r == memory.LastPickIndex && redraws < 10; ++redraws)
+        for (int redraws = 0; r == memory.LastPickIndex && redraws < 10; ++redraws) {
             r = static_cast<int>(engine.PlanDraw() % static_cast<unsigned>(count));
+        }
         std::swap(targets[0], targets[r]);
         memory.LastPickIndex = r;
         return targets[0];
@@ -87,42 +98,51 @@ Point PlanTargets(Engine& engine, const PlanSnapshot& in) {
 
     // Fallback pass: stars, then multi-object spots, then pop-up boxes, never a
     // spot already used as an object target in this stretch.
-    if (in.searchRect.x2 - in.searchRect.x1 <= kFallbackMinWidth)
+    if (in.searchRect.x2 - in.searchRect.x1 <= kFallbackMinWidth) {
         return result;
+    }
     const std::vector<Point> clicked = c.ClickedPoints.Copy();
     std::vector<Point> multi;
     std::vector<Point> pop;
     for (const qna& q : in.questions) {
-        if (count >= kTargetSlots)
+        if (count >= kTargetSlots) {
             break;
-        if (ScenePart(q.question) != in.scene)
+        }
+        if (ScenePart(q.question) != in.scene) {
             continue;
+        }
         const std::string item = NamePart(q.question);
-        if (item != "multipleobj" && item != "star" && item != "popbox")
+        if (item != "multipleobj" && item != "star" && item != "popbox") {
             continue;
+        }
         const Point t = place(q);
-        if (t == kNoPoint || Contains(clicked, t))
+        if (t == kNoPoint || Contains(clicked, t)) {
             continue;
-        if (item == "multipleobj")
+        }
+        if (item == "multipleobj") {
             multi.push_back(t);
-        else if (item == "star")
+        } else if (item == "star") {
             targets[count++] = t;
-        else
+        } else {
             pop.push_back(t);
+        }
     }
-    for (std::size_t i = 0; i < multi.size() && count < kTargetSlots; ++i)
+    for (std::size_t i = 0; i < multi.size() && count < kTargetSlots; ++i) {
         targets[count++] = multi[i];
+    }
     bool popAppended = false;
     for (std::size_t i = 0; i < pop.size() && count < kTargetSlots; ++i) {
         targets[count++] = pop[i];
         popAppended = true;
     }
-    if (popAppended)
+    if (popAppended) {
         c.PopboxPoint = pop.front();
+    }
     if (count > 0) {
         c.FallbackActive = true;
-        if (c.FallbackIndex >= count || c.FallbackIndex < 0)
+        if (c.FallbackIndex >= count || c.FallbackIndex < 0) {
             c.FallbackIndex = 0;
+        }
         std::swap(targets[0], targets[c.FallbackIndex]);
         result = targets[0];
     }

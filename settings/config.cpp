@@ -18,8 +18,9 @@ constexpr std::size_t kMaxStringChars = 32767;
 std::optional<std::string> Lookup(const std::string& path, const std::string& section,
                                   const std::string& key) {
     FileRead file = ReadWholeFile(path, kSettingsFileMaxBytes);
-    if (file.status != FileRead::Status::Read)
+    if (file.status != FileRead::Status::Read) {
         return std::nullopt;
+    }
     return IniLookup(file.bytes, section, key);
 }
 
@@ -31,8 +32,9 @@ CConfig::CConfig(std::string path) : path_(std::move(path)) {}
 
 int CConfig::GetInt(const std::string& section, const std::string& key, int defaultValue) const {
     std::optional<std::string> value = Lookup(path_, section, key);
-    if (!value || value->empty())
+    if (!value || value->empty()) {
         return defaultValue;
+    }
     return LeadingInt(*value);
 }
 
@@ -40,8 +42,9 @@ std::string CConfig::GetString(const std::string& section, const std::string& ke
                                const std::string& defaultText) const {
     std::optional<std::string> value = Lookup(path_, section, key);
     std::string text = value ? std::move(*value) : defaultText;
-    if (text.size() > kMaxStringChars)
+    if (text.size() > kMaxStringChars) {
         text.resize(kMaxStringChars);
+    }
     return text;
 }
 

@@ -11,10 +11,11 @@ const Logger kLog("settings");
 
 void Load(Context& ctx, const CConfig& config) {
     FileRead probe = ReadWholeFile(config.Path(), kSettingsFileMaxBytes);
-    if (probe.status == FileRead::Status::Missing)
+    if (probe.status == FileRead::Status::Missing) {
         kLog.info("no settings file at " + config.Path() + "; using the defaults");
-    else if (probe.status == FileRead::Status::Failed)
+    } else if (probe.status == FileRead::Status::Failed) {
         kLog.warning("cannot read " + config.Path() + " (" + probe.error + "); using the defaults");
+    }
 
     ctx.PlaySpeed = config.GetInt("SPEED", "PlaySpeed:", 2);
     ctx.AlwaysHint = config.GetInt("GENERAL", "AlwaysHint:", 1) != 0;
@@ -25,11 +26,13 @@ void Load(Context& ctx, const CConfig& config) {
     ctx.PlaySoundOnStart = config.GetInt("SOUND", "PlaySoundOnStart2:", 0) != 0;
     ctx.SoundFile = config.GetString("SOUND", "SoundFile:", "Korvalen.wav");
 
-    if (ctx.PlaySpeed < 1 || ctx.PlaySpeed > 10)
+    if (ctx.PlaySpeed < 1 || ctx.PlaySpeed > 10) {
         ctx.PlaySpeed = 2;
+    }
     // A limited play time only makes sense when the next game starts by itself.
-    if (ctx.PlayTime < 6 && !ctx.AlwaysPlayAgain)
+    if (ctx.PlayTime < 6 && !ctx.AlwaysPlayAgain) {
         ctx.AlwaysPlayAgain = true;
+    }
 }
 
 } // namespace

@@ -21,17 +21,20 @@ namespace {
 
 std::string After(std::string_view text, char separator) {
     std::size_t at = text.find(separator);
-    if (at == std::string_view::npos || at + 1 == text.size())
+    if (at == std::string_view::npos || at + 1 == text.size()) {
         return std::string(text);
+    }
     return std::string(text.substr(at + 1));
 }
 
 std::string Without(std::string_view text, std::string_view drop) {
     std::string kept;
     kept.reserve(text.size());
-    for (char c : text)
-        if (drop.find(c) == std::string_view::npos)
+    for (char c : text) {
+        if (drop.find(c) == std::string_view::npos) {
             kept += c;
+        }
+    }
     return kept;
 }
 
@@ -48,8 +51,9 @@ Point BracketedPosition(std::string_view text, std::string_view brackets) {
 
 std::string ScenePart(std::string_view key) {
     std::size_t at = key.find(':');
-    if (at == std::string_view::npos)
+    if (at == std::string_view::npos) {
         return {};
+    }
     return std::string(key.substr(0, at));
 }
 
@@ -62,10 +66,12 @@ std::string AfterComma(std::string_view text) {
 }
 
 Point ParsePosition(std::string_view text, bool squareAllowed) {
-    if (!text.empty() && text.front() == '(')
+    if (!text.empty() && text.front() == '(') {
         return BracketedPosition(text, "()");
-    if (squareAllowed && !text.empty() && text.front() == '[')
+    }
+    if (squareAllowed && !text.empty() && text.front() == '[') {
         return BracketedPosition(text, "[]");
+    }
     return kNoPoint;
 }
 
@@ -79,8 +85,9 @@ bool NamesMatch(std::string_view a, std::string_view b, int tolerance) {
         }
         // Wide arithmetic: the fields may be any int.
         std::int64_t difference = static_cast<std::int64_t>(LeadingInt(restA)) - LeadingInt(restB);
-        if (std::llabs(difference) > tolerance)
+        if (std::llabs(difference) > tolerance) {
             return false;
+        }
     }
     return true;
 }

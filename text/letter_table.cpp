@@ -17,13 +17,16 @@ const Logger kLog("text");
 constexpr std::size_t kLetterTableMaxBytes = 1u << 20;
 
 char CharacterOf(int number) {
-    if (number == -9999)
+    if (number == -9999) {
         return '0';
-    if (number >= -9 && number <= -1)
+    }
+    if (number >= -9 && number <= -1) {
         return static_cast<char>('0' - number);
+    }
     const int code = -number;
-    if (code >= 1 && code <= 255)
+    if (code >= 1 && code <= 255) {
         return static_cast<char>(code);
+    }
     return '.';
 }
 
@@ -32,16 +35,19 @@ char CharacterOf(int number) {
 char MatchLetterCode(const LetterCode& code, int fontId, const std::vector<int>& table) {
     const std::size_t n = table.size();
     std::size_t at = 0;
-    while (at < n && table[at] != fontId)
+    while (at < n && table[at] != fontId) {
         ++at;
-    if (at + 2 >= n)
+    }
+    if (at + 2 >= n) {
         return '.';
+    }
     const int mismatchLimit = table[at + 1];
     const int skipLimit = table[at + 2];
     const std::size_t begin = at + 3;
     std::size_t end = begin;
-    while (end < n && table[end] != kSectionEnd)
+    while (end < n && table[end] != kSectionEnd) {
         ++end;
+    }
 
     auto g = [&](std::size_t i) { return i < code.size() ? code[i] : -1; };
     std::size_t e = begin;
@@ -51,14 +57,16 @@ char MatchLetterCode(const LetterCode& code, int fontId, const std::vector<int>&
         int skips = 0;
         bool nextEntry = false;
         while (!nextEntry) {
-            if (e >= end)
+            if (e >= end) {
                 return '.'; // an entry without its character number
+            }
             // Any negative value closes the code, so a stray one cannot stall the walk.
             const bool codeDone = g(gi) < 0;
             const bool entryDone = table[e] < 0;
             if (codeDone && entryDone) {
-                if (mismatches <= mismatchLimit && skips <= skipLimit)
+                if (mismatches <= mismatchLimit && skips <= skipLimit) {
                     return CharacterOf(table[e]);
+                }
                 ++e;
                 nextEntry = true;
                 continue;
@@ -69,27 +77,33 @@ char MatchLetterCode(const LetterCode& code, int fontId, const std::vector<int>&
                 continue;
             }
             if (codeDone) {
-                while (e < end && table[e] >= 0)
+                while (e < end && table[e] >= 0) {
                     ++e;
+                }
                 ++e;
                 nextEntry = true;
                 continue;
             }
             if (g(gi) == 0 && table[e] != 0) {
                 ++skips;
-                while (e < end && table[e] > 0)
+                while (e < end && table[e] > 0) {
                     ++e;
-                if (e >= end || table[e] < 0)
+                }
+                if (e >= end || table[e] < 0) {
                     continue;
+                }
             } else if (table[e] == 0 && g(gi) != 0) {
                 ++skips;
-                while (g(gi) > 0)
+                while (g(gi) > 0) {
                     ++gi;
-                if (g(gi) < 0)
+                }
+                if (g(gi) < 0) {
                     continue;
+                }
             }
-            if (std::abs(g(gi) - table[e]) > 1)
+            if (std::abs(g(gi) - table[e]) > 1) {
                 ++mismatches;
+            }
             ++gi;
             ++e;
         }
@@ -115,16 +129,18 @@ std::vector<int> ParseLetterTable(std::string_view text, std::string* error) {
             continue;
         }
         if (c == '#' && lineStart) {
-            while (i < text.size() && text[i] != '\n')
+            while (i < text.size() && text[i] != '\n') {
                 ++i;
+            }
             continue;
         }
         lineStart = false;
         int value = 0;
         const auto [next, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
         if (ec != std::errc() || next == text.data() + i) {
-            if (error)
+            if (error) {
                 *error = "not a whole number on line " + std::to_string(line);
+            }
             return {};
         }
         values.push_back(value);
@@ -136,8 +152,9 @@ std::vector<int> ParseLetterTable(std::string_view text, std::string* error) {
 std::vector<int> LoadLetterTable(const std::string& path, std::string* error) {
     const FileRead file = ReadWholeFile(path, kLetterTableMaxBytes);
     if (file.status != FileRead::Status::Read) {
-        if (error)
+        if (error) {
             *error = file.status == FileRead::Status::Missing ? "missing" : file.error;
+        }
         return {};
     }
     return ParseLetterTable(file.bytes, error);
@@ -148,14 +165,16 @@ const std::vector<int>& SharedLetterTable(const std::string& packFolder) {
     static std::map<std::string, std::vector<int>> tables;
     std::lock_guard<std::mutex> lock(mutex);
     auto found = tables.find(packFolder);
-    if (found != tables.end())
+    if (found != tables.end()) {
         return found->second;
+    }
     const std::string path = packFolder + "/letters.txt";
     std::string error;
     std::vector<int> table = LoadLetterTable(path, &error);
-    if (table.empty())
+    if (table.empty()) {
         kLog.warning("letter table " + path + " not read (" +
                      (error.empty() ? std::string("no entries") : error) +
                      "); numbers read as unknown glyphs");
+    }
     return tables.emplace(packFolder, std::move(table)).first->second;
 }

@@ -16,11 +16,14 @@ constexpr int kDigitTolerance = 5;
 
 std::optional<Point> FindStripes(Context& ctx, Point origin) {
     const Rect area{origin.x - 527, origin.y + 281, origin.x - 12, origin.y + 474};
-    for (int number : {215, 216})
-        if (const Image* stripes = ctx.Templates.Get(number))
+    for (int number : {215, 216}) {
+        if (const Image* stripes = ctx.Templates.Get(number)) {
             if (auto hit =
-                    FindTemplateInRect(ctx.WindowCapture, *stripes, area, ctx.MatchTolerance))
+                    FindTemplateInRect(ctx.WindowCapture, *stripes, area, ctx.MatchTolerance)) {
                 return hit;
+            }
+        }
+    }
     return std::nullopt;
 }
 
@@ -29,8 +32,9 @@ int ReadRoundNumber(GameScreen& game, int firstDy, int centreDy) {
     Context& ctx = game.context();
     const Point origin{game.originX, game.originY};
     const std::optional<Point> stripes = FindStripes(ctx, origin);
-    if (!stripes)
+    if (!stripes) {
         return 0;
+    }
     TextRecog& recog = game.textRecog();
     recog.Init(game.gameWindow, origin.x, origin.y, kDigitFont);
     recog.SetSearchTolerance(ctx.MatchTolerance);
@@ -40,8 +44,9 @@ int ReadRoundNumber(GameScreen& game, int firstDy, int centreDy) {
     };
     const Point f = *stripes;
     int n = read(Rect{f.x + 136, f.y + firstDy, f.x + 355, f.y + firstDy + 23});
-    if (n == 0)
+    if (n == 0) {
         n = read(Rect{origin.x - 53, origin.y + centreDy, origin.x + 57, origin.y + centreDy + 21});
+    }
     return n;
 }
 

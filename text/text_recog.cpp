@@ -8,9 +8,11 @@
 namespace {
 
 bool ColumnHasText(const Image& line, int column, Colour text) {
-    for (int y = 0; y < line.height(); ++y)
-        if (line.pixel(column, y) == text)
+    for (int y = 0; y < line.height(); ++y) {
+        if (line.pixel(column, y) == text) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -33,8 +35,9 @@ int TextRecog::NextGlyphStart(const Image& line, int start, Colour text) {
     bool inGap = false;
     for (int column = std::max(0, start); column < line.width(); ++column) {
         if (ColumnHasText(line, column, text)) {
-            if (inGap)
+            if (inGap) {
                 return column - 1;
+            }
         } else {
             inGap = true;
         }
@@ -43,25 +46,30 @@ int TextRecog::NextGlyphStart(const Image& line, int start, Colour text) {
 }
 
 int TextRecog::GlyphEnd(const Image& line, int start, Colour text) {
-    for (int column = std::max(0, start); column < line.width(); ++column)
-        if (!ColumnHasText(line, column, text))
+    for (int column = std::max(0, start); column < line.width(); ++column) {
+        if (!ColumnHasText(line, column, text)) {
             return column;
+        }
+    }
     return -1;
 }
 
 int TextRecog::ParseNumber(std::string_view text) {
     int value = 0;
-    for (char c : text)
+    for (char c : text) {
         if (c >= '0' && c <= '9') {
             // Past the int range the value stays at its largest; the readers
             // show small counts and a garbled read must not overflow.
-            if (value > (2147483647 - (c - '0')) / 10)
+            if (value > (2147483647 - (c - '0')) / 10) {
                 value = 2147483647;
-            else
+            } else {
                 value = value * 10 + (c - '0');
+            }
         }
-    if (!text.empty() && text.front() == '-')
+    }
+    if (!text.empty() && text.front() == '-') {
         value = -value;
+    }
     return value;
 }
 
@@ -85,10 +93,12 @@ LetterCode TextRecog::BuildLetterCode(const Image& twoColour, Colour text) {
                 ++background;
             }
         }
-        if (background > 0)
+        if (background > 0) {
             code.push_back(background);
-        if (ink > 0)
+        }
+        if (ink > 0) {
             code.push_back(ink);
+        }
         code.push_back(0);
     }
     code.push_back(-1);
@@ -98,39 +108,46 @@ LetterCode TextRecog::BuildLetterCode(const Image& twoColour, Colour text) {
 char TextRecog::RecogniseGlyph(const Image& glyph, Colour text, Colour background,
                                int tolerance) const {
     Image twoColour;
-    if (!RecolourBitmap(glyph, text, background, tolerance, twoColour))
+    if (!RecolourBitmap(glyph, text, background, tolerance, twoColour)) {
         return '.';
+    }
     return MatchLetterCode(BuildLetterCode(twoColour, text), fontId_, *table_);
 }
 
 std::string TextRecog::ReadText(const Rect& rect, Colour text, Colour background, int tolerance,
                                 int gapStep, bool trimRows) const {
     std::string result;
-    if (rect.x2 < rect.x1 || rect.y2 < rect.y1)
+    if (rect.x2 < rect.x1 || rect.y2 < rect.y1) {
         return result;
+    }
     Image line;
     RecolourBitmap(CropBitmap(*capture_, rect), text, background, tolerance, line);
     int u = 0;
     for (;;) {
         const int v = NextGlyphStart(line, u, text);
-        if (v == -1)
+        if (v == -1) {
             break;
+        }
         const int f = GlyphEnd(line, v + 1, text);
-        if (f == -1)
+        if (f == -1) {
             break;
+        }
         int top = rect.y1;
         int bottom = rect.y2;
         if (trimRows) {
             int first = -1;
             int last = -1;
-            for (int y = 0; y < line.height(); ++y)
-                for (int x = v; x <= f; ++x)
+            for (int y = 0; y < line.height(); ++y) {
+                for (int x = v; x <= f; ++x) {
                     if (Near(line.pixel(x, y), text, searchTolerance_)) {
-                        if (first == -1)
+                        if (first == -1) {
                             first = y;
+                        }
                         last = y;
                         break;
                     }
+                }
+            }
             if (first != -1) {
                 top = rect.y1 + first;
                 bottom = rect.y1 + last;

@@ -18,8 +18,9 @@ std::string ExecutableDirectory() {
             kLog.error("cannot read the executable's path from /proc/self/exe");
             return {};
         }
-        if (static_cast<std::size_t>(n) < buffer.size())
+        if (static_cast<std::size_t>(n) < buffer.size()) {
             return DirectoryWithSeparator(std::string(buffer.data(), static_cast<std::size_t>(n)));
+        }
         buffer.resize(buffer.size() * 2);
     }
 }

@@ -19,8 +19,9 @@ namespace {
 struct FdCloser {
     int fd = -1;
     ~FdCloser() {
-        if (fd >= 0)
+        if (fd >= 0) {
             ::close(fd);
+        }
     }
 };
 
@@ -92,8 +93,9 @@ std::optional<std::string> ReplaceFileContents(const std::string& path, const st
     if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
         std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                              &std::free);
-        if (resolved)
+        if (resolved) {
             target = resolved.get();
+        }
     }
 
     std::size_t slash = target.rfind('/');
@@ -109,11 +111,13 @@ std::optional<std::string> ReplaceFileContents(const std::string& path, const st
         tempPath = folder + "." + name + "." + std::to_string(::getpid()) + "-" +
                    std::to_string(counter.fetch_add(1)) + "-" + std::to_string(stamp % 1000000);
         temp.fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (temp.fd < 0 && errno != EEXIST)
+        if (temp.fd < 0 && errno != EEXIST) {
             break;
+        }
     }
-    if (temp.fd < 0)
+    if (temp.fd < 0) {
         return "cannot create a temporary file beside " + target + ": " + ErrnoText(errno);
+    }
 
     auto fail = [&](const std::string& what) -> std::optional<std::string> {
         std::string reason = what + ": " + ErrnoText(errno);
@@ -123,28 +127,33 @@ std::optional<std::string> ReplaceFileContents(const std::string& path, const st
 
     // An existing file keeps its permissions.
     struct stat oldInfo {};
-    if (::stat(target.c_str(), &oldInfo) == 0 && ::fchmod(temp.fd, oldInfo.st_mode & 07777) != 0)
+    if (::stat(target.c_str(), &oldInfo) == 0 && ::fchmod(temp.fd, oldInfo.st_mode & 07777) != 0) {
         return fail("cannot set the permissions of " + tempPath);
+    }
 
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         ssize_t n = ::write(temp.fd, data, left);
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return fail("cannot write " + tempPath);
         }
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(temp.fd) != 0)
+    if (::fsync(temp.fd) != 0) {
         return fail("cannot flush " + tempPath);
+    }
     int fd = temp.fd;
     temp.fd = -1;
-    if (::close(fd) != 0)
+    if (::close(fd) != 0) {
         return fail("cannot close " + tempPath);
-    if (::rename(tempPath.c_str(), target.c_str()) != 0)
+    }
+    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         return fail("cannot replace " + target);
+    }
     return std::nullopt;
 }

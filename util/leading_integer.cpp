@@ -11,8 +11,9 @@ bool IsBlank(char c) {
 
 int LeadingInt(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
+    while (i < text.size() && IsBlank(text[i])) {
         ++i;
+    }
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -24,13 +25,16 @@ int LeadingInt(std::string_view text) {
     std::int64_t magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > kCap)
+        if (magnitude > kCap) {
             magnitude = kCap;
+        }
     }
     std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT_MAX)
+    if (value > INT_MAX) {
         return INT_MAX;
-    if (value < INT_MIN)
+    }
+    if (value < INT_MIN) {
         return INT_MIN;
+    }
     return static_cast<int>(value);
 }

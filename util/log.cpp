@@ -15,8 +15,9 @@ struct LogState {
     logging::Sink sink = nullptr;
     void* sinkUser = nullptr;
     ~LogState() {
-        if (file)
+        if (file) {
             std::fclose(file);
+        }
     }
 };
 
@@ -44,8 +45,9 @@ const char* LevelName(LogLevel level) {
 void Logger::write(LogLevel level, std::string_view text) const {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (level < s.minimum)
+    if (level < s.minimum) {
         return;
+    }
     if (s.sink) {
         s.sink(level, tag_, text, s.sinkUser);
         return;
@@ -77,13 +79,15 @@ namespace logging {
 void SetLogFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file)
+    if (s.file) {
         std::fclose(s.file);
+    }
     s.file = nullptr;
     s.filePath = path;
     s.maxBytes = maxBytes;
-    if (!path.empty())
+    if (!path.empty()) {
         s.file = std::fopen(path.c_str(), "a");
+    }
 }
 
 void SetMinimumLevel(LogLevel level) {

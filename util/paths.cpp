@@ -15,18 +15,21 @@ std::optional<std::string> XdgBase(const FolderSetup& setup, const std::string& 
                                    const std::string& homeRelative) {
     if (setup.environment) {
         std::optional<std::string> value = setup.environment(variable);
-        if (value && !value->empty() && value->front() == '/')
+        if (value && !value->empty() && value->front() == '/') {
             return *value;
+        }
         std::optional<std::string> home = setup.environment("HOME");
-        if (home && !home->empty() && home->front() == '/')
+        if (home && !home->empty() && home->front() == '/') {
             return *home + "/" + homeRelative;
+        }
     }
     return std::nullopt;
 }
 
 std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/')
+    if (folder.empty() || folder.back() != '/') {
         folder += '/';
+    }
     return folder;
 }
 
@@ -38,19 +41,22 @@ void Seed(const std::string& installedFolder, const std::string& userFolder,
         std::error_code ec;
         fs::path from = installedFolder + name;
         fs::path to = userFolder + name;
-        if (!fs::is_regular_file(from, ec) || fs::exists(to, ec))
+        if (!fs::is_regular_file(from, ec) || fs::exists(to, ec)) {
             continue;
-        if (!fs::copy_file(from, to, ec))
+        }
+        if (!fs::copy_file(from, to, ec)) {
             kLog.warning("cannot copy " + from.string() + " to " + to.string() + ": " +
                          ec.message());
+        }
     }
 }
 
 std::string ChooseFolder(const FolderSetup& setup, const std::string& variable,
                          const std::string& homeRelative,
                          std::initializer_list<const char*> seeds) {
-    if (setup.isWritable && setup.isWritable(setup.executableFolder))
+    if (setup.isWritable && setup.isWritable(setup.executableFolder)) {
         return setup.executableFolder;
+    }
     std::optional<std::string> base = XdgBase(setup, variable, homeRelative);
     if (!base) {
         kLog.warning("neither the program folder nor a home folder is usable; staying in " +
@@ -60,10 +66,11 @@ std::string ChooseFolder(const FolderSetup& setup, const std::string& variable,
     std::string folder = WithSeparator(*base) + "velmora/";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec)
+    if (ec) {
         kLog.warning("cannot create " + folder + ": " + ec.message());
-    else
+    } else {
         Seed(setup.executableFolder, folder, seeds);
+    }
     return folder;
 }
 

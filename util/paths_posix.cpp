@@ -13,8 +13,9 @@ FolderSetup SystemFolderSetup() {
     setup.executableFolder = ExecutableDirectory();
     setup.environment = [](const std::string& name) -> std::optional<std::string> {
         const char* value = std::getenv(name.c_str());
-        if (!value)
+        if (!value) {
             return std::nullopt;
+        }
         return std::string(value);
     };
     setup.isWritable = [](const std::string& folder) {

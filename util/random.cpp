@@ -27,11 +27,13 @@ void ResetRandomMirror() {
 }
 
 int RandomBelow(int n) {
-    if (n <= 0 || n > 30000)
+    if (n <= 0 || n > 30000) {
         kLog.warning("bad random: invalid random input");
+    }
     // Nothing lies below n here; 0 is the only answer that keeps callers' indexes sane.
-    if (n <= 0)
+    if (n <= 0) {
         return 0;
+    }
     std::srand(static_cast<unsigned>(CalendarSeconds()));
     int b = std::rand() % n;
     int result = mirrorNext ? n - b - 1 : b;

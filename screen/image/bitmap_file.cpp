@@ -30,14 +30,16 @@ void PutLe16(std::string& out, unsigned v) {
 }
 
 void PutLe32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
 }
 
 std::uint32_t Le(const unsigned char* p, int bytes) {
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
+    for (int i = bytes - 1; i >= 0; --i) {
         v = (v << 8) | p[i];
+    }
     return v;
 }
 
@@ -45,13 +47,16 @@ std::uint32_t Le(const unsigned char* p, int bytes) {
 // file is damaged, not a picture.
 bool BmpHoldsItsRows(const unsigned char* bytes, std::size_t size, long long width,
                      long long rows) {
-    if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+    if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
         return true; // not a BMP: nothing to check here
-    if (size < 18)
+    }
+    if (size < 18) {
         return false;
+    }
     const std::uint32_t headerSize = Le(bytes + 14, 4);
-    if (size < (headerSize == 12 ? 26u : 30u))
+    if (size < (headerSize == 12 ? 26u : 30u)) {
         return false;
+    }
     const long long bitsPerPixel = headerSize == 12 ? Le(bytes + 24, 2) : Le(bytes + 28, 2);
     const long long dataOffset = std::max<long long>(Le(bytes + 10, 4), 14LL + headerSize);
     const long long rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
@@ -69,15 +74,18 @@ std::uint32_t Be32(const unsigned char* p) {
 // so a few damaged bytes could ask for gigabytes; such a file is refused here.
 bool PngChunksFit(const unsigned char* bytes, std::size_t size) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0)
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) {
         return true; // not a PNG: nothing to check here
+    }
     std::size_t at = 8;
     while (size - at >= 8) {
         const std::uint32_t length = Be32(bytes + at);
-        if (length > size - at - 8)
+        if (length > size - at - 8) {
             return false;
-        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+        }
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) {
             break;
+        }
         at += 8 + static_cast<std::size_t>(length);
         at += std::min<std::size_t>(4, size - at); // the chunk's check sum
     }
@@ -87,24 +95,29 @@ bool PngChunksFit(const unsigned char* bytes, std::size_t size) {
 } // namespace
 
 Image DecodeBitmap(const unsigned char* bytes, std::size_t size) {
-    if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return {};
-    if (!PngChunksFit(bytes, size))
+    }
+    if (!PngChunksFit(bytes, size)) {
         return {};
+    }
     const int length = static_cast<int>(size);
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
+    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
         return {};
+    }
     // stb's header probe reports a top-down BMP's height as negative.
     const long long rows = height < 0 ? -static_cast<long long>(height) : height;
     if (width <= 0 || rows == 0 || width * rows > kMaxPixels ||
-        !BmpHoldsItsRows(bytes, size, width, rows))
+        !BmpHoldsItsRows(bytes, size, width, rows)) {
         return {};
+    }
     // Asking for three channels drops a fourth (alpha or padding) byte.
     std::unique_ptr<unsigned char, StbFree> rgb(
         stbi_load_from_memory(bytes, length, &width, &height, &channels, 3));
-    if (!rgb || width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels)
+    if (!rgb || width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) {
         return {};
+    }
     Image image(width, height);
     const unsigned char* src = rgb.get();
     for (int y = 0; y < height; ++y) {
@@ -131,13 +144,15 @@ Image LoadBitmapFile(const std::string& path) {
 }
 
 std::string EncodeBitmap(const Image& image) {
-    if (image.empty())
+    if (image.empty()) {
         return {};
+    }
     const std::size_t rowBytes = image.stride();
     const std::size_t padded = (rowBytes + 3) & ~static_cast<std::size_t>(3);
     const std::size_t pixelBytes = padded * static_cast<std::size_t>(image.height());
-    if (pixelBytes + 54 > std::numeric_limits<std::uint32_t>::max())
+    if (pixelBytes + 54 > std::numeric_limits<std::uint32_t>::max()) {
         return {};
+    }
     std::string out;
     out.reserve(54 + pixelBytes);
     out += "BM";

@@ -5,31 +5,36 @@
 #include <cstring>
 
 Image CropBitmap(const Image& source, const Rect& rect) {
-    if (rect.x2 < rect.x1 || rect.y2 < rect.y1)
+    if (rect.x2 < rect.x1 || rect.y2 < rect.y1) {
         return {};
+    }
     const long long width = static_cast<long long>(rect.x2) - rect.x1 + 1;
     const long long height = static_cast<long long>(rect.y2) - rect.y1 + 1;
-    if (width * height > kMaxCropPixels)
+    if (width * height > kMaxCropPixels) {
         return {};
+    }
     Image out(static_cast<int>(width), static_cast<int>(height));
     // Copy only the part that meets the source; the rest stays black.
     const int x1 = std::max(rect.x1, 0);
     const int x2 = std::min(rect.x2, source.width() - 1);
     const int y1 = std::max(rect.y1, 0);
     const int y2 = std::min(rect.y2, source.height() - 1);
-    if (x1 > x2 || y1 > y2)
+    if (x1 > x2 || y1 > y2) {
         return out;
+    }
     const std::size_t bytes = static_cast<std::size_t>(x2 - x1 + 1) * 3;
     const std::size_t dstOffset = static_cast<std::size_t>(x1 - rect.x1) * 3;
-    for (int y = y1; y <= y2; ++y)
+    for (int y = y1; y <= y2; ++y) {
         std::memcpy(out.row(y - rect.y1) + dstOffset,
                     source.row(y) + static_cast<std::size_t>(x1) * 3, bytes);
+    }
     return out;
 }
 
 bool RotateBitmap(Image& image, int angle) {
-    if (angle != 90 && angle != 180 && angle != 270)
+    if (angle != 90 && angle != 180 && angle != 270) {
         return false;
+    }
     const int w = image.width();
     const int h = image.height();
     Image out = angle == 180 ? Image(w, h) : Image(h, w);
@@ -85,17 +90,20 @@ Image DifferenceBitmap(const Image& a, const Image& b, int threshold, int dx, in
     Image out = a;
     for (int y = 0; y < a.height(); ++y) {
         const long long by = static_cast<long long>(y) + dy;
-        if (by < 0 || by >= b.height())
+        if (by < 0 || by >= b.height()) {
             continue;
+        }
         std::uint8_t* pa = out.row(y);
         const std::uint8_t* rowB = b.row(static_cast<int>(by));
         for (int x = 0; x < a.width(); ++x, pa += 3) {
             const long long bx = static_cast<long long>(x) + dx;
-            if (bx < 0 || bx >= b.width())
+            if (bx < 0 || bx >= b.width()) {
                 continue;
+            }
             const std::uint8_t* pb = rowB + static_cast<std::size_t>(bx) * 3;
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
                 pa[c] = std::abs(pa[c] - pb[c]) > threshold ? pa[c] ^ pb[c] : 0;
+            }
         }
     }
     return out;
@@ -105,8 +113,9 @@ void DrawFrameInBitmap(Image& image, const Rect& rect, Colour pen) {
     const int left = std::min(rect.x1, rect.x2), right = std::max(rect.x1, rect.x2);
     const int top = std::min(rect.y1, rect.y2), bottom = std::max(rect.y1, rect.y2);
     auto plot = [&](int x, int y) {
-        if (image.contains(x, y))
+        if (image.contains(x, y)) {
             image.setPixel(x, y, pen);
+        }
     };
     // Only the visible stretch of each edge is walked.
     const int xFrom = std::max(left, 0), xTo = std::min(right, image.width() - 1);

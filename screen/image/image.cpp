@@ -1,8 +1,9 @@
 #include "screen/image/image.h"
 
 Image::Image(int width, int height) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
         return;
+    }
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
@@ -21,7 +22,9 @@ void Image::setPixel(int x, int y, Colour colour) {
 }
 
 void Image::fill(Colour colour) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
             setPixel(x, y, colour);
+        }
+    }
 }

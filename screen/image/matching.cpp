@@ -52,13 +52,16 @@ bool MatchesAt(const PixelView& image, const Image& tmpl, int left, int top, int
         const std::uint8_t* a = image.row(top + r) + static_cast<std::size_t>(left) * 3;
         const std::uint8_t* b = tmpl.row(r);
         if (tolerance == 0) {
-            if (std::memcmp(a, b, rowBytes) != 0)
+            if (std::memcmp(a, b, rowBytes) != 0) {
                 return false;
+            }
             continue;
         }
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            if (!NearByte(a[i], b[i], tolerance))
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            if (!NearByte(a[i], b[i], tolerance)) {
                 return false;
+            }
+        }
     }
     return true;
 }
@@ -91,8 +94,9 @@ Point Contrasting(const Image& tmpl) {
 std::optional<Point> SearchView(const PixelView& image, const Image& tmpl, int tolerance) {
     const int w = tmpl.width();
     const int h = tmpl.height();
-    if (tmpl.empty() || w > image.width || h > image.height || tolerance < 0)
+    if (tmpl.empty() || w > image.width || h > image.height || tolerance < 0) {
         return std::nullopt;
+    }
     tolerance = ClampTolerance(tolerance);
     const int lastLeft = image.width - w;
     const std::uint8_t* first = tmpl.row(0);
@@ -107,8 +111,9 @@ std::optional<Point> SearchView(const PixelView& image, const Image& tmpl, int t
                  FindNearPixelPair(rowA, rowB, 0, lastLeft + 1, first, otherColour, tolerance);
              left <= lastLeft; left = FindNearPixelPair(rowA, rowB, left + 1, lastLeft + 1, first,
                                                         otherColour, tolerance)) {
-            if (MatchesAt(image, tmpl, left, top, tolerance))
+            if (MatchesAt(image, tmpl, left, top, tolerance)) {
                 return Point{left + w / 2, top + h / 2};
+            }
         }
     }
     return std::nullopt;
@@ -116,10 +121,12 @@ std::optional<Point> SearchView(const PixelView& image, const Image& tmpl, int t
 
 int FuzzyBudget(int percent, int w, int h) {
     double budget = percent / 100.0 * (static_cast<double>(w) * h);
-    if (budget >= static_cast<double>(w) * h)
+    if (budget >= static_cast<double>(w) * h) {
         return w * h;
-    if (budget < 0)
+    }
+    if (budget < 0) {
         return -1;
+    }
     return static_cast<int>(static_cast<float>(budget));
 }
 
@@ -127,13 +134,16 @@ std::optional<Point> SearchViewFuzzy(const PixelView& image, const Image& tmpl, 
                                      int percent) {
     const int w = tmpl.width();
     const int h = tmpl.height();
-    if (tmpl.empty() || w > image.width || h > image.height)
+    if (tmpl.empty() || w > image.width || h > image.height) {
         return std::nullopt;
+    }
     const int budget = FuzzyBudget(percent, w, h);
-    if (budget < 0)
+    if (budget < 0) {
         return std::nullopt;
-    if (tolerance < 0) // no pixel can match, so only a budget covering all of them passes
+    }
+    if (tolerance < 0) { // no pixel can match, so only a budget covering all of them passes
         return budget >= w * h ? std::optional<Point>(Point{w / 2, h / 2}) : std::nullopt;
+    }
     tolerance = ClampTolerance(tolerance);
     for (int top = 0; top <= image.height - h; ++top) {
         for (int left = 0; left <= image.width - w; ++left) {
@@ -142,12 +152,14 @@ std::optional<Point> SearchViewFuzzy(const PixelView& image, const Image& tmpl, 
                 const std::uint8_t* a = image.row(top + r) + static_cast<std::size_t>(left) * 3;
                 const std::uint8_t* b = tmpl.row(r);
                 for (int c = 0; c < w; ++c, a += 3, b += 3) {
-                    if (!NearPixel(a, b[0], b[1], b[2], tolerance) && ++failing > budget)
+                    if (!NearPixel(a, b[0], b[1], b[2], tolerance) && ++failing > budget) {
                         break;
+                    }
                 }
             }
-            if (failing <= budget)
+            if (failing <= budget) {
                 return Point{left + w / 2, top + h / 2};
+            }
         }
     }
     return std::nullopt;
@@ -168,8 +180,9 @@ Rect Clip(const Image& image, const Rect& rect) {
 }
 
 long long Area(const Rect& rect) {
-    if (rect.x2 < rect.x1 || rect.y2 < rect.y1)
+    if (rect.x2 < rect.x1 || rect.y2 < rect.y1) {
         return 0;
+    }
     return (static_cast<long long>(rect.x2) - rect.x1 + 1) *
            (static_cast<long long>(rect.y2) - rect.y1 + 1);
 }
@@ -179,8 +192,9 @@ int CountInView(const PixelView& view, Colour colour, int tolerance) {
     int count = 0;
     for (int y = 0; y < view.height; ++y) {
         const std::uint8_t* p = view.row(y);
-        for (int x = 0; x < view.width; ++x, p += 3)
+        for (int x = 0; x < view.width; ++x, p += 3) {
             count += NearPixel(p, b, g, r, tolerance);
+        }
     }
     return count;
 }
@@ -189,8 +203,9 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
+        for (int k = 0; k < 8; ++k) {
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
         table[n] = c;
     }
     return table;
@@ -199,15 +214,17 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
 inline std::uint32_t HashBytes(std::uint32_t h, const std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         h = ~(kCrcTable[(h ^ bytes[i]) & 0xFF] ^ (h >> 8));
+    }
     return h;
 }
 
 // Black bytes stand for the part of a region outside the picture.
 inline std::uint32_t HashBlack(std::uint32_t h, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         h = ~(kCrcTable[h & 0xFF] ^ (h >> 8));
+    }
     return h;
 }
 
@@ -224,15 +241,17 @@ std::optional<Point> FindTemplateFuzzy(const Image& image, const Image& tmpl, in
 
 std::optional<Point> FindTemplateInRect(const Image& image, const Image& tmpl, const Rect& rect,
                                         int tolerance) {
-    if (Inside(image, rect))
+    if (Inside(image, rect)) {
         return Offset(SearchView(SubView(image, rect), tmpl, tolerance), rect);
+    }
     return Offset(FindTemplate(CropBitmap(image, rect), tmpl, tolerance), rect);
 }
 
 std::optional<Point> FindTemplateFuzzyInRect(const Image& image, const Image& tmpl,
                                              const Rect& rect, int tolerance, int percent) {
-    if (Inside(image, rect))
+    if (Inside(image, rect)) {
         return Offset(SearchViewFuzzy(SubView(image, rect), tmpl, tolerance, percent), rect);
+    }
     return Offset(FindTemplateFuzzy(CropBitmap(image, rect), tmpl, tolerance, percent), rect);
 }
 
@@ -250,39 +269,47 @@ bool FindColour(const Image& image, Colour colour, const Rect& rect, int mode, i
     y1 = std::clamp(y1, 0, H);
     x2 = std::min(x2, W);
     y2 = std::min(y2, H);
-    if (x1 == W || y1 == H)
+    if (x1 == W || y1 == H) {
         return false;
+    }
     point = kNoPoint;
-    if (x2 <= x1 || y2 <= y1)
+    if (x2 <= x1 || y2 <= y1) {
         return false;
+    }
     const std::uint8_t b = BlueOf(colour), g = GreenOf(colour), r = RedOf(colour);
     auto near = [&](int x, int y) {
         return NearPixel(image.row(y) + static_cast<std::size_t>(x) * 3, b, g, r, tolerance);
     };
     if (mode == 1 && (direction == 0 || direction == 1)) {
         const int step = direction == 0 ? 1 : -1;
-        for (int y = direction == 0 ? y1 : y2 - 1; y >= y1 && y < y2; y += step)
-            for (int x = x1; x < x2; ++x)
+        for (int y = direction == 0 ? y1 : y2 - 1; y >= y1 && y < y2; y += step) {
+            for (int x = x1; x < x2; ++x) {
                 if (near(x, y)) {
                     point = {x, y};
                     return true;
                 }
+            }
+        }
     } else if (mode == 0 && direction == 0) {
         // Smallest x; a later row only wins with a strictly smaller x.
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2 && (point.x == -1 || x < point.x); ++x)
+        for (int y = y1; y < y2; ++y) {
+            for (int x = x1; x < x2 && (point.x == -1 || x < point.x); ++x) {
                 if (near(x, y)) {
                     point = {x, y};
                     break;
                 }
+            }
+        }
     } else if (mode == 0 && direction == 1) {
         // Largest x; a later row only wins with a strictly larger x.
-        for (int y = y1; y < y2; ++y)
-            for (int x = x2 - 1; x >= x1 && x > point.x; --x)
+        for (int y = y1; y < y2; ++y) {
+            for (int x = x2 - 1; x >= x1 && x > point.x; --x) {
                 if (near(x, y)) {
                     point = {x, y};
                     break;
                 }
+            }
+        }
     }
     return point.x != -1;
 }
@@ -293,30 +320,36 @@ int CountColourInBitmap(const Image& image, Colour colour, int tolerance) {
 
 int CountColourInRect(const Image& image, Colour colour, const Rect& rect, int tolerance) {
     const long long total = Area(rect);
-    if (total == 0)
+    if (total == 0) {
         return 0;
+    }
     const Rect inside = Clip(image, rect);
     const long long insideArea = Area(inside);
     long long count = insideArea ? CountInView(SubView(image, inside), colour, tolerance) : 0;
-    if (total > insideArea && NearPixel(reinterpret_cast<const std::uint8_t*>("\0\0\0"),
-                                        BlueOf(colour), GreenOf(colour), RedOf(colour), tolerance))
+    if (total > insideArea &&
+        NearPixel(reinterpret_cast<const std::uint8_t*>("\0\0\0"), BlueOf(colour), GreenOf(colour),
+                  RedOf(colour), tolerance)) {
         count += total - insideArea;
+    }
     return static_cast<int>(std::min<long long>(count, 0x7FFFFFFF));
 }
 
 std::uint32_t BitmapHash(const Image& image, bool* found) {
-    if (found)
+    if (found) {
         *found = !image.empty();
+    }
     std::uint32_t h = 0xFFFFFFFFu;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
         h = HashBytes(h, image.row(y), image.stride());
+    }
     return h;
 }
 
 std::uint32_t RegionHash(const Image& capture, const Rect& rect) {
     std::uint32_t h = 0xFFFFFFFFu;
-    if (Area(rect) == 0)
+    if (Area(rect) == 0) {
         return h;
+    }
     // Walk the region's rows as a crop would hold them, without making the crop.
     const Rect inside = Clip(capture, rect);
     const std::size_t rowBytes = static_cast<std::size_t>(rect.width()) * 3;
@@ -336,16 +369,18 @@ std::uint32_t RegionHash(const Image& capture, const Rect& rect) {
 
 std::string RegionSceneId(const Image& capture, const Rect& rect) {
     std::uint32_t h = RegionHash(capture, rect);
-    if (h == 0xFFFFFFFFu)
+    if (h == 0xFFFFFFFFu) {
         return "unknown";
+    }
     char text[16];
     std::snprintf(text, sizeof text, "0x%08x", h);
     return text;
 }
 
 std::string RegionFingerprint(const Image& capture, const Rect& rect, Colour colour) {
-    if (Area(rect) == 0)
+    if (Area(rect) == 0) {
         return {};
+    }
     const std::uint8_t b = BlueOf(colour), g = GreenOf(colour), r = RedOf(colour);
     const bool blackMatches =
         NearPixel(reinterpret_cast<const std::uint8_t*>("\0\0\0"), b, g, r, 5);
@@ -365,10 +400,12 @@ std::string RegionFingerprint(const Image& capture, const Rect& rect, Colour col
 }
 
 bool FingerprintMatches(const std::string& captured, const std::string& stored) {
-    if (captured.size() != stored.size())
+    if (captured.size() != stored.size()) {
         return false;
-    if (captured == stored)
+    }
+    if (captured == stored) {
         return true;
+    }
     long ones = 0;
     long both = 0;
     for (std::size_t i = 0; i < captured.size(); ++i) {
@@ -377,8 +414,9 @@ bool FingerprintMatches(const std::string& captured, const std::string& stored) 
             both += stored[i] == '1';
         }
     }
-    if (ones == 0)
+    if (ones == 0) {
         return false;
+    }
     return static_cast<double>(both) / static_cast<double>(ones) * 100.0 > 80.0;
 }
 
@@ -386,14 +424,16 @@ std::string SliceColourCounts(const Image& capture, const Rect& rect, Colour col
                               int tolerance) {
     const int s = (rect.x2 - rect.x1) / 12;
     int counts[6];
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < 6; ++k) {
         counts[k] = CountColourInRect(
             capture, colour, Rect{rect.x1 + k * s, rect.y1, rect.x1 + (k + 1) * s, rect.y2},
             tolerance);
+    }
     char text[96];
     std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,%d", counts[0], counts[1], counts[2],
                   counts[3], counts[4], counts[5]);
-    if (std::string_view(text) == "0,0,0,0,0,0")
+    if (std::string_view(text) == "0,0,0,0,0,0") {
         return {};
+    }
     return text;
 }

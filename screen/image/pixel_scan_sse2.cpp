@@ -21,8 +21,9 @@ Pattern MakePattern(const std::uint8_t* bgr) {
     std::memcpy(bytes + 12, bytes, 12);
     std::memcpy(bytes + 24, bytes, 24);
     Pattern p;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 3; ++k) {
         p.part[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+    }
     return p;
 }
 
@@ -60,16 +61,19 @@ int FindNearPixelPair(const std::uint8_t* rowA, const std::uint8_t* rowB, int fr
         for (; x + 16 <= to; x += 16) {
             const long offset = static_cast<long>(x) * 3;
             std::uint64_t hits = NearPixels(rowA + offset, a, limit) & kPixelStarts;
-            if (hits)
+            if (hits) {
                 hits &= NearPixels(rowB + offset, b, limit);
-            if (hits)
+            }
+            if (hits) {
                 return x + __builtin_ctzll(hits) / 3;
+            }
         }
     }
     for (; x < to; ++x) {
         const long offset = static_cast<long>(x) * 3;
-        if (Near(rowA + offset, bgrA, tolerance) && Near(rowB + offset, bgrB, tolerance))
+        if (Near(rowA + offset, bgrA, tolerance) && Near(rowB + offset, bgrB, tolerance)) {
             return x;
+        }
     }
     return to;
 }

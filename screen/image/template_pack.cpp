@@ -24,10 +24,12 @@ std::string TemplatePack::PathOf(int number) const {
 }
 
 const Image* TemplatePack::Get(int number) {
-    if (auto it = cache_.find(number); it != cache_.end())
+    if (auto it = cache_.find(number); it != cache_.end()) {
         return &it->second;
-    if (failed_.count(number))
+    }
+    if (failed_.count(number)) {
         return nullptr;
+    }
     const std::string path = PathOf(number);
     Image image = LoadBitmapFile(path);
     if (image.empty()) {
@@ -54,15 +56,17 @@ std::string DefaultPackFolder() {
 std::optional<Point> FindTemplateInBitmap(const Image& image, TemplatePack& pack, int number,
                                           int tolerance) {
     const Image* tmpl = pack.Get(number);
-    if (!tmpl)
+    if (!tmpl) {
         return std::nullopt;
+    }
     return FindTemplate(image, *tmpl, tolerance);
 }
 
 std::optional<Point> FindTemplateInBitmapRegion(const Image& image, TemplatePack& pack, int number,
                                                 const Rect& rect, int tolerance) {
     const Image* tmpl = pack.Get(number);
-    if (!tmpl)
+    if (!tmpl) {
         return std::nullopt;
+    }
     return FindTemplateInRect(image, *tmpl, rect, tolerance);
 }

@@ -14,8 +14,9 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 Pairs AsPairs(const std::vector<qna>& list) {
     Pairs pairs;
-    for (const qna& q : list)
+    for (const qna& q : list) {
         pairs.emplace_back(q.question, q.answer);
+    }
     return pairs;
 }
 
@@ -148,10 +149,12 @@ TEST(LoadQuestions, SwapsTheListInAndSetsTheFlag) {
 TEST(LoadQuestions, ReadersNeverSeeAHalfList) {
     TempFolder small, large;
     std::string smallText, largeText;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         smallText += "S:" + std::to_string(i) + "\n(1,1)\n";
-    for (int i = 0; i < 400; ++i)
+    }
+    for (int i = 0; i < 400; ++i) {
         largeText += "L:" + std::to_string(i) + "\n(2,2)\n";
+    }
     small.Write("questions.txt", smallText);
     large.Write("questions.txt", largeText);
 
@@ -162,16 +165,19 @@ TEST(LoadQuestions, ReadersNeverSeeAHalfList) {
     std::thread reader([&] {
         while (!stop.load()) {
             std::vector<qna> copy = ctx.Questions.Copy();
-            if (copy.empty())
+            if (copy.empty()) {
                 continue;
+            }
             std::size_t expected = copy.front().question[0] == 'S' ? 3 : 400;
-            if (copy.size() != expected || copy.back().question[0] != copy.front().question[0])
+            if (copy.size() != expected || copy.back().question[0] != copy.front().question[0]) {
                 torn.fetch_add(1);
+            }
         }
     });
     bool loaded = false;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         LoadQuestions(ctx, (i % 2 ? small : large).Folder(), loaded, [](unsigned) {});
+    }
     stop.store(true);
     reader.join();
     EXPECT_EQ(torn.load(), 0);

@@ -26,10 +26,12 @@ inline int MaskOfTile(const curcuit& c) {
 
 inline std::vector<curcuit> Board(const std::vector<std::string>& rows) {
     std::vector<curcuit> board;
-    for (const std::string& row : rows)
-        for (char ch : row)
+    for (const std::string& row : rows) {
+        for (char ch : row) {
             board.push_back(
                 TileOf(std::stoi(std::string(1, ch), nullptr, 16), static_cast<int>(board.size())));
+        }
+    }
     return board;
 }
 
@@ -37,8 +39,9 @@ inline std::string Masks(const std::vector<curcuit>& board) {
     std::string text;
     for (std::size_t i = 0; i < board.size(); ++i) {
         text += "0123456789abcdef"[MaskOfTile(board[i])];
-        if (i % kCircuitColumns == kCircuitColumns - 1)
+        if (i % kCircuitColumns == kCircuitColumns - 1) {
             text += '/';
+        }
     }
     return text;
 }

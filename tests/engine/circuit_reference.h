@@ -26,15 +26,18 @@ class ReferenceCircuitSearch {
 
   private:
     bool OnPath(int tile) const {
-        for (int t : path_)
-            if (t == tile)
+        for (int t : path_) {
+            if (t == tile) {
                 return true;
+            }
+        }
         return false;
     }
 
     int Solve(std::vector<curcuit>& board, int t, int p) {
-        if (++steps_ > limit_)
+        if (++steps_ > limit_) {
             return 0;
+        }
         path_.push_back(t);
         int result = 0;
         curcuit& tile = board[static_cast<std::size_t>(t)];
@@ -47,12 +50,14 @@ class ReferenceCircuitSearch {
                 const int sides[4] = {tile.right, tile.down, tile.left, tile.up};
                 for (int d = 0; d < 4; ++d) {
                     const int n = CircuitNeighbour(t, static_cast<CircuitDirection>(d + 1));
-                    if (sides[d] == 1 && n >= 0 && !OnPath(n))
+                    if (sides[d] == 1 && n >= 0 && !OnPath(n)) {
                         result += Solve(board, n, t);
+                    }
                 }
             }
-            if (i == 1 && tile.left == 1 && tile.up == 0 && tile.right == 1 && tile.down == 0)
+            if (i == 1 && tile.left == 1 && tile.up == 0 && tile.right == 1 && tile.down == 0) {
                 break;
+            }
             tile.Rotate();
         }
         path_.pop_back();

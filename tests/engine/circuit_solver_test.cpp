@@ -64,8 +64,9 @@ TEST(CircuitSolver, MarkFlagsTheWireAndCountsTheEnd) {
     auto board = Board(kSolvedBoard);
     EXPECT_EQ(MarkCircuitPath(board, 36, -1, true, 8), 13 + 1000);
     int marked = 0;
-    for (const curcuit& c : board)
+    for (const curcuit& c : board) {
         marked += c.onPath ? 1 : 0;
+    }
     EXPECT_EQ(marked, 13);
     auto cut = Board({"00000000c", "00000000a", "000000000", "00000000a", "555555553"});
     EXPECT_EQ(MarkCircuitPath(cut, 36, -1, false, 8), 10);
@@ -88,8 +89,9 @@ struct BoardFamily {
 // A random simple path from start to end over the rows below the blank ones.
 bool RandomWalk(std::mt19937& rng, int tile, int end, int blankRows, std::vector<int>& path) {
     path.push_back(tile);
-    if (tile == end)
+    if (tile == end) {
         return true;
+    }
     std::array<int, 4> order{1, 2, 3, 4};
     std::shuffle(order.begin(), order.end(), rng);
     // Mostly head for the end, so that wires stay short enough for the plain search.
@@ -97,19 +99,22 @@ bool RandomWalk(std::mt19937& rng, int tile, int end, int blankRows, std::vector
         return std::abs(t % kCircuitColumns - end % kCircuitColumns) +
                std::abs(t / kCircuitColumns - end / kCircuitColumns);
     };
-    if (rng() % 4 != 0)
+    if (rng() % 4 != 0) {
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const int na = CircuitNeighbour(tile, static_cast<CircuitDirection>(a));
             const int nb = CircuitNeighbour(tile, static_cast<CircuitDirection>(b));
             return (na < 0 ? 99 : distance(na)) < (nb < 0 ? 99 : distance(nb));
         });
+    }
     for (int d : order) {
         const int n = CircuitNeighbour(tile, static_cast<CircuitDirection>(d));
         if (n < 0 || n / kCircuitColumns < blankRows ||
-            std::find(path.begin(), path.end(), n) != path.end())
+            std::find(path.begin(), path.end(), n) != path.end()) {
             continue;
-        if (RandomWalk(rng, n, end, blankRows, path))
+        }
+        if (RandomWalk(rng, n, end, blankRows, path)) {
             return true;
+        }
     }
     path.pop_back();
     return false;
@@ -117,12 +122,15 @@ bool RandomWalk(std::mt19937& rng, int tile, int end, int blankRows, std::vector
 
 // The connector bit of `tile` facing its neighbour `other`.
 int SideFacing(int tile, int other) {
-    if (other == tile - 1)
+    if (other == tile - 1) {
         return 1;
-    if (other == tile - kCircuitColumns)
+    }
+    if (other == tile - kCircuitColumns) {
         return 2;
-    if (other == tile + 1)
+    }
+    if (other == tile + 1) {
         return 4;
+    }
     return 8;
 }
 
@@ -131,8 +139,9 @@ std::vector<curcuit> RandomBoard(std::mt19937& rng, const BoardFamily& family) {
     std::discrete_distribution<int> shape(family.weights.begin(), family.weights.end());
     std::uniform_int_distribution<int> turns(0, 3);
     std::vector<int> masks(kCircuitTileCount, 0);
-    for (int i = family.blankRows * kCircuitColumns; i < kCircuitTileCount; ++i)
+    for (int i = family.blankRows * kCircuitColumns; i < kCircuitTileCount; ++i) {
         masks[static_cast<std::size_t>(i)] = kShapes[shape(rng)];
+    }
     std::vector<int> path;
     if (family.wire && RandomWalk(rng, family.start, family.end, family.blankRows, path)) {
         for (std::size_t k = 0; k < path.size(); ++k) {
@@ -146,8 +155,9 @@ std::vector<curcuit> RandomBoard(std::mt19937& rng, const BoardFamily& family) {
     std::vector<curcuit> board;
     for (int i = 0; i < kCircuitTileCount; ++i) {
         curcuit c = TileOf(masks[static_cast<std::size_t>(i)], i);
-        for (int t = turns(rng); t > 0; --t)
+        for (int t = turns(rng); t > 0; --t) {
             c.Rotate();
+        }
         board.push_back(c);
     }
     return board;
@@ -167,8 +177,9 @@ TEST(CircuitSolver, SameChoiceAsThePlainSearchOnRandomBoards) {
         for (int round = 0; round < family.rounds; ++round) {
             const auto board = RandomBoard(rng, family);
             ReferenceCircuitSearch reference(family.end, 40000);
-            if (!reference.Run(board, family.start, family.start - 1))
+            if (!reference.Run(board, family.start, family.start - 1)) {
                 continue;
+            }
             CircuitSolver bounded(family.end);
             std::vector<curcuit> solution;
             bounded.SolveCircuit(board, family.start, family.start - 1, false, solution);

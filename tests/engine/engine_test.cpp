@@ -16,8 +16,9 @@ namespace {
 
 std::string Sig(std::initializer_list<int> marked) {
     std::string s = BlankSignature;
-    for (int i : marked)
+    for (int i : marked) {
         s[i] = 'X';
+    }
     return s;
 }
 
@@ -35,8 +36,9 @@ std::thread RunInline(std::function<void()> body) {
 // The planner stand-in: stores a fixed target and hands over.
 Engine::PlanSlot FixedPlan(Point target, int* runs = nullptr) {
     return [target, runs](Engine& engine, const PlanSnapshot&) {
-        if (runs)
+        if (runs) {
             ++*runs;
+        }
         engine.context().FirstTarget() = target;
         engine.context().PlanRunning.store(false, std::memory_order_release);
     };
@@ -183,11 +185,13 @@ TEST(EngineCascade, EachRuleWinsOverAllLaterOnes) {
         ctx.MenuIdleCount = 2;
         Engine engine(ctx);
         std::string signature = Sig({29});
-        for (std::size_t j = k; j < conditions.size(); ++j)
+        for (std::size_t j = k; j < conditions.size(); ++j) {
             conditions[j].apply(ctx, engine, signature);
+        }
         EXPECT_EQ(engine.Decide(signature), conditions[k].expected);
-        if (conditions[k].check)
+        if (conditions[k].check) {
             conditions[k].check(ctx, engine);
+        }
     }
 }
 
@@ -248,8 +252,9 @@ TEST(EngineCascade, IdleMenuCountsThreeCallsAndResetsWithoutTheButton) {
         {Sig({29}), {}},   {Sig({29}), {}}, {Sig({29}), {29}},
         {Sig({29}), {29}}, {Sig({}), {}},   {Sig({29}), {29}},
     };
-    for (std::size_t i = 0; i < calls.size(); ++i)
+    for (std::size_t i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(engine.Decide(calls[i].first), calls[i].second) << "call " << i;
+    }
     EXPECT_TRUE(ctx.MenuLatch);
 
     // The scan clears the latch; the count starts afresh after a '.'.
@@ -291,8 +296,9 @@ TEST(EngineCascade, SwapDirectionsAndTileWrap) {
         EXPECT_EQ(engine.State().SwapDirection, steps[i].direction);
         EXPECT_EQ(engine.State().SwapTileIndex, steps[i].tile);
     }
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         engine.Decide(Sig({}));
+    }
     EXPECT_EQ(engine.State().SwapTileIndex, 0) << "the tile index wraps to 0 after the last";
     EXPECT_EQ(engine.State().SwapDirection, 0);
 }
@@ -565,8 +571,9 @@ TEST(EngineDecide, ConstructionAndResetEmptyEveryTarget) {
     ctx.TargetPoints.fill({3, 3});
     ctx.SceneClicked = true;
     Engine engine(ctx);
-    for (const Point& p : ctx.TargetPoints)
+    for (const Point& p : ctx.TargetPoints) {
         EXPECT_TRUE(Empty(p));
+    }
     EXPECT_FALSE(ctx.SceneClicked);
 }
 

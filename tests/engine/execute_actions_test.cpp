@@ -29,19 +29,23 @@ std::vector<std::string> Gestures(const std::vector<FakeInputEvent>& events) {
     Point down{};
     for (const FakeInputEvent& e : events) {
         const Point p{e.point.x - kWindowAt.x, e.point.y - kWindowAt.y};
-        if (e.kind == FakeInputEvent::Kind::ButtonDown)
+        if (e.kind == FakeInputEvent::Kind::ButtonDown) {
             down = p;
-        if (e.kind == FakeInputEvent::Kind::ButtonUp)
+        }
+        if (e.kind == FakeInputEvent::Kind::ButtonUp) {
             out.push_back(p == down ? "click " + At(p) : "drag " + At(down) + ">" + At(p));
+        }
     }
     return out;
 }
 
 std::vector<std::uint32_t> PressTimes(const std::vector<FakeInputEvent>& events) {
     std::vector<std::uint32_t> times;
-    for (const FakeInputEvent& e : events)
-        if (e.kind == FakeInputEvent::Kind::ButtonDown)
+    for (const FakeInputEvent& e : events) {
+        if (e.kind == FakeInputEvent::Kind::ButtonDown) {
             times.push_back(e.timeMs);
+        }
+    }
     return times;
 }
 
@@ -99,8 +103,9 @@ class ExecuteTest : public ::testing::Test {
     WaitPump wait{[this] { return desk.TickMs(); }, [this](int ms) { desk.SleepMs(ms); },
                   [this] {
                       ++pumps;
-                      if (onPump)
+                      if (onPump) {
                           onPump();
+                      }
                   }};
     std::unique_ptr<ActionExecutor> executor;
     char mark = 'X';

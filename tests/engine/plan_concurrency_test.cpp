@@ -39,10 +39,12 @@ bool Planned(Point p) {
 
 // What the play loop does once a plan has finished: click and move on.
 void Execute(Context& ctx) {
-    if (ctx.FirstTarget() == kNoPoint)
+    if (ctx.FirstTarget() == kNoPoint) {
         return;
-    if (ctx.GamePhase == 6)
+    }
+    if (ctx.GamePhase == 6) {
         ctx.SceneClicked = true;
+    }
     ctx.FallbackIndex += ctx.FallbackActive ? 1 : 0;
 }
 
@@ -58,22 +60,28 @@ TEST(PlanConcurrency, ThousandsOfDecisionsWhileTheLiveStateChanges) {
         ctx.GamePhase = i % 17 == 0 ? 2 : 6;
         ctx.ObjectNames = {std::to_string((i % 5) * 10) + ",1,1,1,1,1",
                            std::to_string((i % 7) * 10) + ",1,1,1,1,1"};
-        if (i % 50 == 0)
+        if (i % 50 == 0) {
             ctx.Questions.Replace(Questions(i % 3));
+        }
         ctx.TileTargets.clear();
-        if (ctx.GamePhase == 2)
+        if (ctx.GamePhase == 2) {
             ctx.TileTargets = {{5, 5}};
+        }
         std::string signature = BlankSignature;
-        if (i % 23 == 0)
+        if (i % 23 == 0) {
             signature[14] = 'X';
-        if (i % 11 == 0)
+        }
+        if (i % 11 == 0) {
             ctx.ClickedPoints.Replace({});
+        }
 
         engine.Decide(signature);
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             engine.WaitForPlan(); // the play loop polling until the plan is done
-        if (ctx.PlanRunning.load(std::memory_order_acquire))
+        }
+        if (ctx.PlanRunning.load(std::memory_order_acquire)) {
             continue; // the play loop polls and plays later
+        }
         // Whatever handed over in a scene is a spot of the list.
         if (ctx.GamePhase == 6 && ctx.FirstTarget() != kNoPoint) {
             ++answered;

@@ -23,8 +23,9 @@ class Planning : public ::testing::Test {
   protected:
     Planning() {
         engine.SetPlanDraw([this] {
-            if (draws.empty())
+            if (draws.empty()) {
                 return 0u;
+            }
             unsigned d = draws.front();
             draws.pop_front();
             return d;
@@ -37,9 +38,11 @@ class Planning : public ::testing::Test {
 
     std::vector<Point> Targets() const {
         std::vector<Point> out;
-        for (const Point& p : ctx.TargetPoints)
-            if (p != kNoPoint)
+        for (const Point& p : ctx.TargetPoints) {
+            if (p != kNoPoint) {
                 out.push_back(p);
+            }
+        }
         return out;
     }
 
@@ -204,8 +207,9 @@ TEST_F(Planning, NoFallbackInANarrowScene) {
 
 TEST_F(Planning, TargetsStopAtSixtySlots) {
     in.names = {"1,2,3,4,5,6"};
-    for (int i = 0; i < 70; ++i)
+    for (int i = 0; i < 70; ++i) {
         in.questions.push_back(Record("1,2,3,4,5,6", "(" + std::to_string(i) + ",0)"));
+    }
     Plan();
     EXPECT_EQ(Targets().size(), static_cast<std::size_t>(kTargetSlots));
 }

@@ -59,53 +59,59 @@ Options Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
+            if (i + 1 >= argc) {
                 Usage();
+            }
             return argv[++i];
         };
-        if (a == "--class")
+        if (a == "--class") {
             o.cls = value();
-        else if (a == "--instance")
+        } else if (a == "--instance") {
             o.instance = value();
-        else if (a == "--title")
+        } else if (a == "--title") {
             o.title = value();
-        else if (a == "--no-title")
+        } else if (a == "--no-title") {
             o.noTitle = true;
-        else if (a == "--geometry") {
+        } else if (a == "--geometry") {
             const std::string g = value();
-            if (std::sscanf(g.c_str(), "%dx%d+%d+%d", &o.width, &o.height, &o.x, &o.y) != 4)
+            if (std::sscanf(g.c_str(), "%dx%d+%d+%d", &o.width, &o.height, &o.x, &o.y) != 4) {
                 Usage();
-        } else if (a == "--type")
+            }
+        } else if (a == "--type") {
             o.type = value();
-        else if (a == "--pid")
+        } else if (a == "--pid") {
             o.pid = std::atol(value().c_str());
-        else if (a == "--bmp")
+        } else if (a == "--bmp") {
             o.bmp = value();
-        else if (a == "--out")
+        } else if (a == "--out") {
             o.out = value();
-        else if (a == "--undecorated")
+        } else if (a == "--undecorated") {
             o.undecorated = true;
-        else if (a == "--iconic")
+        } else if (a == "--iconic") {
             o.iconic = true;
-        else if (a == "--unmapped")
+        } else if (a == "--unmapped") {
             o.unmapped = true;
-        else
+        } else {
             Usage();
+        }
     }
-    if (o.out.empty())
+    if (o.out.empty()) {
         Usage();
+    }
     return o;
 }
 
 // A picture no two nearby pixels share: every row and column differs.
 Image Pattern(int width, int height) {
     Image image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             image.setPixel(x, y,
                            MakeColour(static_cast<std::uint8_t>(x * 7 + y),
                                       static_cast<std::uint8_t>(y * 5 + 3 * (x / 256)),
                                       static_cast<std::uint8_t>((x + y) * 3)));
+        }
+    }
     return image;
 }
 
@@ -176,8 +182,9 @@ int main(int argc, char** argv) {
     }
     if (!o.type.empty()) {
         std::string name = "_NET_WM_WINDOW_TYPE_";
-        for (char c : o.type)
+        for (char c : o.type) {
             name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
         const Atom type = XInternAtom(d, name.c_str(), False);
         XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
@@ -192,27 +199,30 @@ int main(int argc, char** argv) {
     // The picture in the server's pixel format, painted on every exposure.
     Visual* visual = DefaultVisual(d, screen);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Colour c = picture.pixel(x, y);
             pixels[static_cast<std::size_t>(y) * width + x] =
                 (static_cast<std::uint32_t>(RedOf(c)) << 16) |
                 (static_cast<std::uint32_t>(GreenOf(c)) << 8) | BlueOf(c);
         }
+    }
     XImage* image =
         XCreateImage(d, visual, static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap, 0,
                      reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
                      static_cast<unsigned>(height), 32, 0);
     GC gc = XCreateGC(d, w, 0, nullptr);
 
-    if (!o.unmapped)
+    if (!o.unmapped) {
         XMapWindow(d, w);
+    }
     XSync(d, False);
     // A window that will not be shown is ready at once; a shown one once it
     // is mapped and painted (a covered one may never see an exposure).
     bool announced = o.unmapped || o.iconic;
-    if (announced)
+    if (announced) {
         std::fprintf(out, "ready 0x%lx\n", w);
+    }
     // A window manager still starting up may miss the first map request.
     int unmappedTicks = 0;
     const int fd = ConnectionNumber(d);

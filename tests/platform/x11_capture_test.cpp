@@ -11,12 +11,14 @@ namespace {
 // The picture a test window paints, written to a BMP for it to read.
 Image Painted(int width, int height) {
     Image image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             image.setPixel(x, y,
                            MakeColour(static_cast<std::uint8_t>(x * 3 + y),
                                       static_cast<std::uint8_t>(y * 7),
                                       static_cast<std::uint8_t>(x ^ y)));
+        }
+    }
     return image;
 }
 
@@ -36,8 +38,9 @@ TEST_P(CaptureTest, OuterRectangleEqualsWhatWasPainted) {
     ASSERT_TRUE(SaveBitmapFile(picture, bmp));
     std::vector<std::string> args{"--bmp",   bmp,          "--title",
                                   "capture", "--geometry", Geometry(517, 411, c.at.x, c.at.y)};
-    if (!c.decorated)
+    if (!c.decorated) {
         args.push_back("--undecorated");
+    }
     TestWindow w(args);
     ASSERT_TRUE(Managed(w.id()));
     std::filesystem::remove(bmp);

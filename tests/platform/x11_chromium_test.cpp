@@ -30,8 +30,9 @@ namespace {
 bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-        if (done())
+        if (done()) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return done();
@@ -57,11 +58,13 @@ int RedSquareWidth(const Image& image) {
 class ChromiumTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists("/usr/bin/chromium"))
+        if (!std::filesystem::exists("/usr/bin/chromium")) {
             GTEST_SKIP() << "chromium is not installed";
+        }
         p = platform::OpenPlatform();
-        if (!p->available())
+        if (!p->available()) {
             GTEST_SKIP() << p->problem;
+        }
         char pattern[] = "/tmp/velmora-chromium-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -85,8 +88,9 @@ class ChromiumTest : public ::testing::Test {
                                       "--window-position=50,40",
                                       "file://" + dir + "/page.html"};
         std::vector<char*> argv;
-        for (auto& a : args)
+        for (auto& a : args) {
             argv.push_back(a.data());
+        }
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -174,8 +178,9 @@ TEST_F(ChromiumTest, ZoomResetAndPageSizeCorrection) {
     for (int round = 0; round < 4; ++round) {
         const auto page = pageArea();
         ASSERT_TRUE(page);
-        if (page->x2 - page->x1 == 848 && page->y2 - page->y1 == 600)
+        if (page->x2 - page->x1 == 848 && page->y2 - page->y1 == 600) {
             break;
+        }
         const auto sizeBefore = p->desktop->Describe(browser);
         game.CorrectBrowserSize();
         WaitFor(

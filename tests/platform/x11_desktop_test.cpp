@@ -12,8 +12,9 @@ namespace {
 
 std::vector<std::string> Titles(const std::vector<platform::WindowInfo>& windows) {
     std::vector<std::string> out;
-    for (const auto& w : windows)
+    for (const auto& w : windows) {
         out.push_back(w.title);
+    }
     return out;
 }
 
@@ -21,8 +22,9 @@ class DiscoveryTest : public X11Test {
   protected:
     void SetUp() override {
         X11Test::SetUp();
-        if (!IsSkipped())
+        if (!IsSkipped()) {
             game = std::make_unique<GameScreen>(ctx, *p->desktop, *p->screen, *p->input, *p->clock);
+        }
     }
     Context ctx;
     std::unique_ptr<GameScreen> game;
@@ -82,8 +84,9 @@ TEST_F(DiscoveryTest, SkipsHiddenUntitledHelperAndOwnWindows) {
     add({"--title", "unmapped", "--unmapped"});
     add({"--no-title"});
     for (const char* type :
-         {"dock", "desktop", "menu", "tooltip", "notification", "splash", "toolbar"})
+         {"dock", "desktop", "menu", "tooltip", "notification", "splash", "toolbar"}) {
         add({"--title", type, "--type", type});
+    }
     add({"--title", "ours", "--pid", std::to_string(getpid())});
     add({"--title", "dialog", "--type", "dialog"});
     ASSERT_TRUE(Managed(others.back()->id()));
@@ -180,8 +183,9 @@ class NoWindowManagerTest : public DiscoveryTest {
         DiscoveryTest::SetUp();
         std::string problem;
         auto connection = platform::x11::Connection::Open(problem);
-        if (connection && connection->HasWindowManager())
+        if (connection && connection->HasWindowManager()) {
             GTEST_SKIP() << "a window manager runs on this display";
+        }
     }
 };
 

@@ -33,8 +33,9 @@ extern char** environ;
 inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-        if (done())
+        if (done()) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
@@ -76,8 +77,9 @@ inline RunResult RunProgram(std::vector<std::string> args) {
     posix_spawn_file_actions_addopen(&actions, 2, (base + ".err").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> argv;
-    for (auto& a : args)
+    for (auto& a : args) {
         argv.push_back(a.data());
+    }
     argv.push_back(nullptr);
     pid_t pid = 0;
     RunResult r;
@@ -107,8 +109,9 @@ class TestWindow {
         out_ = ScratchFolder() + "/window-" + std::to_string(counter++);
         args.insert(args.begin(), {VELMORA_TEST_WINDOW, "--out", out_});
         std::vector<char*> argv;
-        for (auto& a : args)
+        for (auto& a : args) {
             argv.push_back(a.data());
+        }
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
             ADD_FAILURE() << "cannot start the test window";
@@ -117,16 +120,18 @@ class TestWindow {
         }
         WaitFor(
             [&] {
-                for (const auto& line : Lines())
+                for (const auto& line : Lines()) {
                     if (line.rfind("ready ", 0) == 0) {
                         id_ = std::stoull(line.substr(6), nullptr, 16);
                         return true;
                     }
+                }
                 return false;
             },
             15000);
-        if (id_ == kNoWindow)
+        if (id_ == kNoWindow) {
             ADD_FAILURE() << "the test window never became ready";
+        }
     }
     ~TestWindow() { Close(); }
     TestWindow(const TestWindow&) = delete;
@@ -147,16 +152,19 @@ class TestWindow {
     std::vector<std::string> Lines() const {
         std::ifstream in(out_);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line);) {
             lines.push_back(line);
+        }
         return lines;
     }
     // The recorded lines starting with `kind` and a space.
     std::vector<std::string> Events(const std::string& kind) const {
         std::vector<std::string> out;
-        for (const auto& line : Lines())
-            if (line.rfind(kind + " ", 0) == 0)
+        for (const auto& line : Lines()) {
+            if (line.rfind(kind + " ", 0) == 0) {
                 out.push_back(line);
+            }
+        }
         return out;
     }
 
@@ -169,8 +177,9 @@ class TestWindow {
 // Where the client area of a window starts on the screen.
 inline Point ClientOrigin(WindowId id) {
     Display* d = XOpenDisplay(nullptr);
-    if (!d)
+    if (!d) {
         return {};
+    }
     int x = 0, y = 0;
     Window child = None;
     XTranslateCoordinates(d, static_cast<Window>(id), DefaultRootWindow(d), 0, 0, &x, &y, &child);
@@ -187,17 +196,20 @@ class X11Test : public ::testing::Test {
   protected:
     void SetUp() override {
         p = platform::OpenPlatform();
-        if (!p->available())
+        if (!p->available()) {
             GTEST_SKIP() << p->problem;
+        }
     }
 
     // Waits until the window manager lists the window as a top-level one.
     bool Managed(WindowId id) {
         return WaitFor(
             [&] {
-                for (const auto& w : p->desktop->TopLevelWindows())
-                    if (w.id == id && w.visible)
+                for (const auto& w : p->desktop->TopLevelWindows()) {
+                    if (w.id == id && w.visible) {
                         return true;
+                    }
+                }
                 return false;
             },
             15000);

@@ -27,8 +27,9 @@ std::vector<ButtonEvent> Buttons(const TestWindow& w) {
         std::istringstream in(line);
         ButtonEvent e;
         in >> e.kind;
-        if (e.kind != "press" && e.kind != "release")
+        if (e.kind != "press" && e.kind != "release") {
             continue;
+        }
         in >> e.button >> e.at.x >> e.at.y >> e.timeMs;
         out.push_back(e);
     }
@@ -53,10 +54,12 @@ void SetMapping(bool swapped) {
     ASSERT_NE(d, nullptr);
     unsigned char map[256] = {};
     const int n = XGetPointerMapping(d, map, sizeof map);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         map[i] = static_cast<unsigned char>(i + 1);
-    if (swapped && n >= 3)
+    }
+    if (swapped && n >= 3) {
         std::swap(map[0], map[2]);
+    }
     WaitFor([&] { return XSetPointerMapping(d, map, n) == MappingSuccess; });
     XCloseDisplay(d);
 }
@@ -65,8 +68,9 @@ class InputTest : public X11Test {
   protected:
     void SetUp() override {
         X11Test::SetUp();
-        if (IsSkipped())
+        if (IsSkipped()) {
             return;
+        }
         window = std::make_unique<TestWindow>(
             std::vector<std::string>{"--title", "input", "--geometry", "640x480+113+67"});
         ASSERT_TRUE(Managed(window->id()));
@@ -77,8 +81,9 @@ class InputTest : public X11Test {
         game = std::make_unique<GameScreen>(ctx, *p->desktop, *p->screen, *p->input, *p->clock);
     }
     void TearDown() override {
-        if (p && p->available())
+        if (p && p->available()) {
             SetMapping(false);
+        }
     }
     // Window point (outer rectangle) of a client point.
     Point Outer(Point c) const { return {c.x + frame.x, c.y + frame.y}; }
@@ -216,8 +221,9 @@ TEST_F(X11Test, CtrlZeroReachesBrowserOncePerAcquisition) {
         }
         EXPECT_TRUE(ctx.ZoomResetPending);
         clock.tick = 8000;
-        for (int call = 0; call < 4; ++call)
+        for (int call = 0; call < 4; ++call) {
             game.LocateGameArea();
+        }
         EXPECT_FALSE(ctx.ZoomResetPending);
         if (c.keyEvents) {
             ASSERT_TRUE(WaitFor([&] { return keys() >= 4u; }));

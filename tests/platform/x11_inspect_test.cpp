@@ -33,10 +33,12 @@ TEST_F(X11Test, InspectWindowsListsCandidatesAndMarksTheChosenOne) {
 
 TEST_F(X11Test, InspectCaptureSavesTheChosenWindow) {
     Image painted(520, 430);
-    for (int y = 0; y < painted.height(); ++y)
-        for (int x = 0; x < painted.width(); ++x)
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
             painted.setPixel(
                 x, y, MakeColour(static_cast<std::uint8_t>(x), 90, static_cast<std::uint8_t>(y)));
+        }
+    }
     const std::string dir =
         std::filesystem::temp_directory_path() / ("velmora-inspect-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -64,8 +66,9 @@ TEST_F(X11Test, InspectCaptureSavesTheChosenWindow) {
 TEST_F(X11Test, InspectWithoutDisplaySaysSo) {
     for (const char* command : {"windows", "capture"}) {
         std::vector<std::string> args{"env", "-u", "DISPLAY", VELMORA_INSPECT, command};
-        if (std::string(command) == "capture")
+        if (std::string(command) == "capture") {
             args.push_back("/tmp/never-written.bmp");
+        }
         const RunResult r = RunProgram(args);
         EXPECT_EQ(r.status, 2) << command;
         EXPECT_EQ(r.err, "velmora-inspect: DISPLAY is not set: no X display to work on\n");

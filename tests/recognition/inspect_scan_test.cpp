@@ -25,11 +25,13 @@ InspectRun Inspect(const std::string& arguments) {
         "'" + ExecutableDirectory() + "velmora-inspect' scan " + arguments + " 2>/dev/null";
     InspectRun run;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
+    if (!pipe) {
         return run;
+    }
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
         run.out.append(buffer, n);
+    }
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -37,8 +39,9 @@ InspectRun Inspect(const std::string& arguments) {
 
 std::string Lines(std::initializer_list<std::string> lines) {
     std::string out;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         out += line + "\n";
+    }
     return out;
 }
 
@@ -65,8 +68,9 @@ TEST_F(InspectScanTest, SceneAnswersItsNameAndItems) {
     ShowPicture(ComposeScreen(ctx.Templates, spec));
     ScanUntilLocated();
     std::string names;
-    for (const std::string& n : ctx.ObjectNames)
+    for (const std::string& n : ctx.ObjectNames) {
         names += (names.empty() ? "" : ";") + n;
+    }
     ASSERT_FALSE(names.empty());
 
     for (const char* flag : {"", " --autoplay"}) {

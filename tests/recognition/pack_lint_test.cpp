@@ -46,8 +46,9 @@ const std::vector<std::pair<int, std::pair<int, int>>> kNamedSizes = {
 class PackLint : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        for (const skin::TemplateSpec& spec : skin::TemplateCatalogue())
+        for (const skin::TemplateSpec& spec : skin::TemplateCatalogue()) {
             templates().emplace_back(&spec, LoadBitmapFile(TemplatePath(spec.number)));
+        }
     }
     static std::vector<std::pair<const skin::TemplateSpec*, Image>>& templates() {
         static std::vector<std::pair<const skin::TemplateSpec*, Image>> loaded;
@@ -70,13 +71,15 @@ TEST_F(PackLint, EveryNamedTemplateExistsAtItsSize) {
 
 TEST_F(PackLint, NoTemplateMatchesInsideAnother) {
     // Only the frame slices may: they are cuts of one orange-and-yellow edge.
-    for (const auto& [inner, innerImage] : templates())
+    for (const auto& [inner, innerImage] : templates()) {
         for (const auto& [outer, outerImage] : templates()) {
-            if (inner == outer || (inner->family == "frame" && outer->family == "frame"))
+            if (inner == outer || (inner->family == "frame" && outer->family == "frame")) {
                 continue;
+            }
             EXPECT_FALSE(FindTemplate(outerImage, innerImage, inner->tolerance))
                 << inner->number << " matches inside " << outer->number;
         }
+    }
 }
 
 TEST_F(PackLint, NoTemplateMatchesOnAPlainPracticeScreen) {
@@ -166,14 +169,16 @@ TEST_F(PackLint, EachComposedScreenShowsItsOwnAnchorFirst) {
         int found = 0;
         Point at;
         for (const auto& [row, tolerance] : kClassificationOrder) {
-            for (int number : row)
+            for (int number : row) {
                 if (auto hit = FindTemplate(screen, *pack_.Get(number), tolerance)) {
                     found = number;
                     at = *hit;
                     break;
                 }
-            if (found)
+            }
+            if (found) {
                 break;
+            }
         }
         EXPECT_EQ(found, AnchorTemplateFor(c.phase, c.variant)) << "phase " << c.phase;
         EXPECT_EQ(at, (Point{origin.x + offset.x, origin.y + offset.y})) << "phase " << c.phase;
@@ -196,8 +201,9 @@ TEST(Composer, MissingTemplateIsLoggedAndLeftOut) {
     logging::SetSink(nullptr, nullptr);
     EXPECT_EQ(screen.width(), spec.windowWidth);
     int missing = 0;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         missing += line.find("template 434 missing") != std::string::npos ? 1 : 0;
+    }
     EXPECT_EQ(missing, 1);
 }
 

@@ -49,9 +49,11 @@ TEST_F(ProbeTest, MiniGameMarkOfVariant13) {
         const Point o = Origin();
         const Image* mark = ctx.Templates.Get(425);
         ASSERT_NE(mark, nullptr);
-        for (int y = 0; y < mark->height(); ++y)
-            for (int x = 0; x < mark->width(); ++x)
+        for (int y = 0; y < mark->height(); ++y) {
+            for (int x = 0; x < mark->width(); ++x) {
                 picture.setPixel(o.x + 705 + x, o.y - 6 + y, mark->pixel(x, y));
+            }
+        }
         *desk.Pixels(window) = picture;
         game.ScanScreen();
         game.SetProbeRects();
@@ -80,10 +82,13 @@ TEST_F(ProbeTest, FrameEdgeFallsBackOnTheAnchorWithItsBand) {
         SCOPED_TRACE(band);
         Image picture = ComposeScreen(ctx.Templates, Composed(7));
         const Point o = Origin();
-        if (!band)
-            for (int y = o.y - 10; y <= o.y + 12; ++y)
-                for (int x = o.x + 34; x <= o.x + 146; ++x)
+        if (!band) {
+            for (int y = o.y - 10; y <= o.y + 12; ++y) {
+                for (int x = o.x + 34; x <= o.x + 146; ++x) {
                     picture.setPixel(x, y, 0x808080);
+                }
+            }
+        }
         *desk.Pixels(window) = picture;
         game.ScanScreen();
         game.SetProbeRects();

@@ -15,9 +15,11 @@ inline bool ForgeRegionHash(Image& picture, const Rect& rect, std::uint32_t want
         Colour bit;
     };
     std::vector<Flip> flips;
-    for (int x = rect.x1; x <= rect.x2 && flips.size() + 3 <= 64; ++x)
-        for (Colour bit : {0x000001u, 0x000100u, 0x010000u})
+    for (int x = rect.x1; x <= rect.x2 && flips.size() + 3 <= 64; ++x) {
+        for (Colour bit : {0x000001u, 0x000100u, 0x010000u}) {
             flips.push_back({x, rect.y1, bit});
+        }
+    }
     auto toggle = [&](const Flip& f) {
         picture.setPixel(f.x, f.y, picture.pixel(f.x, f.y) ^ f.bit);
     };
@@ -34,8 +36,9 @@ inline bool ForgeRegionHash(Image& picture, const Rect& rect, std::uint32_t want
     std::array<bool, 32> has{};
     for (auto row : rows) {
         for (int b = 31; b >= 0 && row.first; --b) {
-            if (!(row.first >> b & 1))
+            if (!(row.first >> b & 1)) {
                 continue;
+            }
             if (!has[b]) {
                 pivot[b] = row;
                 has[b] = true;
@@ -48,15 +51,19 @@ inline bool ForgeRegionHash(Image& picture, const Rect& rect, std::uint32_t want
     std::uint32_t need = wanted ^ base;
     std::uint64_t chosen = 0;
     for (int b = 31; b >= 0; --b) {
-        if (!(need >> b & 1))
+        if (!(need >> b & 1)) {
             continue;
-        if (!has[b])
+        }
+        if (!has[b]) {
             return false;
+        }
         need ^= pivot[b].first;
         chosen ^= pivot[b].second;
     }
-    for (std::size_t i = 0; i < flips.size(); ++i)
-        if (chosen >> i & 1)
+    for (std::size_t i = 0; i < flips.size(); ++i) {
+        if (chosen >> i & 1) {
             toggle(flips[i]);
+        }
+    }
     return RegionHash(picture, rect) == wanted;
 }

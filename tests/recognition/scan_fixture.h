@@ -24,10 +24,12 @@ inline ScreenSpec Composed(int phase, std::vector<int> present = {}, int variant
     spec.present = std::move(present);
     if (phase == 6) {
         spec.sceneIndex = 0;
-        for (const skin::SceneItem& item : skin::PracticeScenes()[0].items)
+        for (const skin::SceneItem& item : skin::PracticeScenes()[0].items) {
             spec.itemNames.push_back(item.name);
-        if (variant == 0)
+        }
+        if (variant == 0) {
             spec.variant = 1;
+        }
     }
     return spec;
 }
@@ -35,8 +37,9 @@ inline ScreenSpec Composed(int phase, std::vector<int> present = {}, int variant
 // The signature with 'X' at the given positions.
 inline std::string Signature(std::initializer_list<int> found) {
     std::string s = BlankSignature;
-    for (int i : found)
+    for (int i : found) {
         s[static_cast<std::size_t>(i)] = 'X';
+    }
     return s;
 }
 
@@ -52,10 +55,12 @@ class WindowScreen : public platform::Screen {
         : desk_(desk), window_(window) {}
     Image Capture(const Rect& r) override {
         const Image* picture = desk_.Pixels(window_);
-        if (!picture)
+        if (!picture) {
             return desk_.Capture(r);
-        if (r == Rect{0, 0, picture->width() - 1, picture->height() - 1})
+        }
+        if (r == Rect{0, 0, picture->width() - 1, picture->height() - 1}) {
             return *picture;
+        }
         return CropBitmap(*picture, r);
     }
     void DrawFrameOnWindow(WindowId window, const Rect& rect, Colour pen) override {
@@ -83,8 +88,9 @@ class ScanTest : public ::testing::Test {
     }
 
     void ShowPicture(const Image& picture) {
-        if (window != kNoWindow)
+        if (window != kNoWindow) {
             desk.RemoveWindow(window);
+        }
         platform::WindowInfo info;
         info.className = "velmora-practice";
         info.title = "Practice";
@@ -102,8 +108,9 @@ class ScanTest : public ::testing::Test {
         for (int tick = 0; tick < 6; ++tick) {
             desk.AdvanceMs(500);
             signature = game.ScanScreen();
-            if (ctx.GameLocated)
+            if (ctx.GameLocated) {
                 break;
+            }
         }
         return signature;
     }

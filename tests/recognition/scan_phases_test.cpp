@@ -41,8 +41,9 @@ TEST_P(PhaseScan, GivesPhaseOriginAndSignature) {
     for (const Point shift : {Point{0, 0}, Point{61, -37}}) {
         SCOPED_TRACE(testing::Message() << "shift " << shift.x << "," << shift.y);
         ScreenSpec spec = c.spec;
-        if (c.phase != 0)
+        if (c.phase != 0) {
             spec.origin = Plus(DefaultOrigin(spec.phase), shift);
+        }
         Show(spec);
         EXPECT_EQ(ScanUntilLocated(), c.signature);
         EXPECT_EQ(ctx.GamePhase, c.phase);

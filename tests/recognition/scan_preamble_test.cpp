@@ -11,8 +11,9 @@ TEST_F(ScanTest, NothingIsSeenUntilTheQuestionFileIsLoaded) {
     game.questionsLoaded = false;
     ctx.GamePhase = 5;
     Show(Composed(1, {12}));
-    for (int tick = 0; tick < 6; ++tick)
+    for (int tick = 0; tick < 6; ++tick) {
         EXPECT_EQ(game.ScanScreen(), BlankSignature);
+    }
     // The screen was not even looked at.
     EXPECT_EQ(ctx.GamePhase, 5);
     EXPECT_TRUE(ctx.WindowCapture.empty());

@@ -18,8 +18,9 @@ class SceneIdTest : public ScanTest {
     void ShowScene(const std::function<void(Image&, Point)>& repaint = {}) {
         Image picture = ComposeScreen(ctx.Templates, Composed(6));
         const Point o = DefaultOrigin(6);
-        if (repaint)
+        if (repaint) {
             repaint(picture, o);
+        }
         ShowPicture(picture);
         ScanUntilLocated();
         ASSERT_EQ(ctx.GamePhase, 6);
@@ -44,8 +45,9 @@ class SceneIdTest : public ScanTest {
 };
 
 std::string Replaced(std::string text, const std::string& id) {
-    for (auto at = text.find("{A}"); at != std::string::npos; at = text.find("{A}"))
+    for (auto at = text.find("{A}"); at != std::string::npos; at = text.find("{A}")) {
         text.replace(at, 3, id);
+    }
     return text;
 }
 
@@ -63,8 +65,9 @@ TEST_P(SceneLookup, FirstLineWithTheIdAndAColonNamesTheScene) {
     ShowScene();
     const std::string a = IdOf(skin::kSceneIdRegionA);
     ASSERT_NE(a, "unknown");
-    if (c.list)
+    if (c.list) {
         temp.Write("mps.txt", Replaced(c.list, a));
+    }
     const std::string scene = Replaced(c.scene, a);
     EXPECT_EQ(Identify(), scene);
     EXPECT_EQ(ctx.CurrentScene, scene);
@@ -111,8 +114,9 @@ TEST_F(SceneIdTest, UnresolvedSceneIsLookedUpOnEveryCall) {
     ShowScene();
     const std::string a = IdOf(skin::kSceneIdRegionA);
     LogCatcher log;
-    for (int call = 0; call < 3; ++call)
+    for (int call = 0; call < 3; ++call) {
         EXPECT_EQ(Identify(), a);
+    }
     // One line says why, not one per tick.
     EXPECT_EQ(log.CountContaining("mps.txt"), 1);
     temp.Write("mps.txt", "Park:" + a + "\n");

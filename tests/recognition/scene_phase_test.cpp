@@ -46,10 +46,12 @@ TEST_P(ScenePanel, PanelAndTintChooseTheSearchArea) {
 
 std::vector<PanelCase> PanelCases() {
     std::vector<PanelCase> cases;
-    for (int variant : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 14})
+    for (int variant : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 14}) {
         for (const auto& [panel, tinted] :
-             {std::pair{true, true}, std::pair{false, true}, std::pair{true, false}})
+             {std::pair{true, true}, std::pair{false, true}, std::pair{true, false}}) {
             cases.push_back({variant, panel, tinted});
+        }
+    }
     return cases;
 }
 
@@ -64,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Variants, ScenePanel, ::testing::ValuesIn(PanelCases())
 TEST_F(ScanTest, Variant7IgnoresTheOrdinaryTint) {
     Image picture = ComposeScreen(ctx.Templates, Composed(6, {}, 7));
     const Point o = DefaultOrigin(6);
-    for (int x = 200; x < 205; ++x)
+    for (int x = 200; x < 205; ++x) {
         picture.setPixel(o.x + x, o.y + 20, 0xA88048);
+    }
     ShowPicture(picture);
     ScanUntilLocated();
     EXPECT_FALSE(ctx.ListBarTinted);
@@ -119,8 +122,9 @@ class SceneButtons : public ScanTest, public ::testing::WithParamInterface<Butto
 TEST_P(SceneButtons, LetterOAndOkButton) {
     const ButtonCase& c = GetParam();
     ScreenSpec spec = Composed(6, c.present);
-    if (c.okAt != Point{0, 0})
+    if (c.okAt != Point{0, 0}) {
         spec.placeAt[19] = c.okAt;
+    }
     Show(spec);
     EXPECT_EQ(ScanUntilLocated(), c.signature);
     EXPECT_EQ(game.ProbeRects[19],

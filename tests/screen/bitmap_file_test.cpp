@@ -16,8 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 void Le(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
+    for (int i = 0; i < bytes; ++i) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
 }
 
 // A BMP as other programs write them: 24 or 32 bits, either row order.
@@ -44,8 +45,9 @@ std::string BmpBytes(const Image& image, int bitsPerPixel, bool topDown) {
             row.push_back(static_cast<char>(BlueOf(c)));
             row.push_back(static_cast<char>(GreenOf(c)));
             row.push_back(static_cast<char>(RedOf(c)));
-            if (bytesPerPixel == 4)
+            if (bytesPerPixel == 4) {
                 row.push_back(static_cast<char>(0x7F)); // a fourth byte the loader drops
+            }
         }
         row.resize(rowBytes, '\0');
         out += row;
@@ -59,11 +61,12 @@ void AppendBytes(void* context, void* data, int size) {
 
 std::string PngBytes(const Image& image) {
     std::vector<unsigned char> rgb;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const Colour c = image.pixel(x, y);
             rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
         }
+    }
     std::string out;
     stbi_write_png_to_func(AppendBytes, &out, image.width(), image.height(), 3, rgb.data(),
                            image.width() * 3);
@@ -93,8 +96,9 @@ TEST(DecodeBitmap, ReadsEveryStoredForm) {
         {"PNG", PngBytes(sample)},
         {"our own writer", EncodeBitmap(sample)},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Decode(c.bytes), sample) << c.name;
+    }
 }
 
 TEST(DecodeBitmap, DamagedInputGivesAnEmptyPicture) {
@@ -115,8 +119,9 @@ TEST(DecodeBitmap, DamagedInputGivesAnEmptyPicture) {
         {"PNG cut short", PngBytes(Sample()).substr(0, 40)},
         {"PNG chunk claiming gigabytes", hugeChunk},
     };
-    for (const auto& [name, bytes] : cases)
+    for (const auto& [name, bytes] : cases) {
         EXPECT_TRUE(Decode(bytes).empty()) << name;
+    }
     EXPECT_TRUE(DecodeBitmap(nullptr, 10).empty());
 }
 

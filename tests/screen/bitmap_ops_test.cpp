@@ -28,8 +28,9 @@ TEST(CropBitmap, CutsAndFillsOutsideWithBlack) {
         {"y2 before y1: no pixels", {0, 1, 2, 0}, Image()},
         {"larger than any screen", {0, 0, 1 << 20, 1 << 20}, Image()},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CropBitmap(source, c.rect), c.expected) << c.name;
+    }
     EXPECT_EQ(CropBitmap(Image(), Rect{0, 0, 1, 0}), PictureOf({{kBlack, kBlack}}));
 }
 

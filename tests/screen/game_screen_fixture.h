@@ -29,17 +29,23 @@ inline Image NoiseTemplate(int number, int width = 9, int height = 9) {
 inline void PasteCentred(Image& target, const Image& picture, Point centre) {
     const int left = centre.x - picture.width() / 2;
     const int top = centre.y - picture.height() / 2;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (target.contains(left + x, top + y))
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (target.contains(left + x, top + y)) {
                 target.setPixel(left + x, top + y, picture.pixel(x, y));
+            }
+        }
+    }
 }
 
 inline void FillRect(Image& target, const Rect& r, Colour colour) {
-    for (int y = r.y1; y <= r.y2; ++y)
-        for (int x = r.x1; x <= r.x2; ++x)
-            if (target.contains(x, y))
+    for (int y = r.y1; y <= r.y2; ++y) {
+        for (int x = r.x1; x <= r.x2; ++x) {
+            if (target.contains(x, y)) {
                 target.setPixel(x, y, colour);
+            }
+        }
+    }
 }
 
 constexpr Colour kWindowGrey = 0x808080;

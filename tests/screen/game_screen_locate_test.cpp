@@ -132,11 +132,13 @@ TEST_P(AnchorTestCase, NeedsBandAndOrange) {
     Image pixels(1000, 800);
     pixels.fill(kWindowGrey);
     PasteCentred(pixels, AddTemplate(998), a);
-    if (c.band != 0xFFFFFF)
+    if (c.band != 0xFFFFFF) {
         FillRect(pixels, {a.x + 35, a.y - 8, a.x + 140, a.y + 10}, c.band);
-    if (c.orangeAtDy != 0)
+    }
+    if (c.orangeAtDy != 0) {
         FillRect(pixels, {a.x + 20, a.y + c.orangeAtDy, a.x + 30, a.y + c.orangeAtDy + 16},
                  0x0096FF);
+    }
     desk.AddWindow(Browser(), pixels);
 
     EXPECT_EQ(game->LocateGameArea(), c.passes) << c.name;
@@ -281,17 +283,20 @@ class ZoomResetTest : public GameScreenTest, public ::testing::WithParamInterfac
 TEST_P(ZoomResetTest, CtrlZeroOncePerAcquisitionAfterThreeSeconds) {
     const ZoomCase c = GetParam();
     const WindowId w = desk.AddWindow(Browser(1000, 800, c.cls));
-    if (c.foreground)
+    if (c.foreground) {
         desk.SetForeground(w);
+    }
     game->LocateGameArea();
     EXPECT_TRUE(ctx.ZoomResetPending);
     desk.AdvanceMs(c.waitMs);
-    for (int call = 0; call < 3; ++call)
+    for (int call = 0; call < 3; ++call) {
         game->LocateGameArea();
+    }
 
     std::vector<std::pair<FakeInputEvent::Kind, platform::Key>> keys;
-    for (const auto& e : desk.events())
+    for (const auto& e : desk.events()) {
         keys.emplace_back(e.kind, e.key);
+    }
     using K = FakeInputEvent::Kind;
     using platform::Key;
     if (c.keys) {

@@ -47,8 +47,9 @@ TEST_F(GameScreenTest, CandidatesSkipWhatCannotShowTheGame) {
     desk.AddWindow(dialog);
 
     std::vector<std::string> titles;
-    for (const auto& c : game->EnumerateCandidateWindows())
+    for (const auto& c : game->EnumerateCandidateWindows()) {
         titles.push_back(c.title);
+    }
     EXPECT_EQ(titles, (std::vector<std::string>{"a dialog", "exactly 451x401", "bottom"}));
 }
 
@@ -108,8 +109,9 @@ TEST_F(GameScreenTest, PointInWindowStopsBeforeRightAndBottomEdge) {
     };
     for (const Case c : {Case{799, 599, true}, Case{0, 0, true}, Case{800, 10, false},
                          Case{10, 600, false}, Case{800, 600, false}, Case{801, 10, false},
-                         Case{-1, 10, false}, Case{10, -1, false}, Case{10, 601, false}})
+                         Case{-1, 10, false}, Case{10, -1, false}, Case{10, 601, false}}) {
         EXPECT_EQ(game->PointInWindow(w, c.x, c.y), c.in) << c.x << "," << c.y;
+    }
     EXPECT_FALSE(game->PointInWindow(w + 99, 1, 1));
 }
 

@@ -15,8 +15,9 @@ TEST(LoaderRegressions, EveryKeptInputLoadsSafely) {
     const std::filesystem::path folder = std::filesystem::path(VELMORA_TEST_DATA) / "regressions";
     int replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().filename() == "README")
+        if (!entry.is_regular_file() || entry.path().filename() == "README") {
             continue;
+        }
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());

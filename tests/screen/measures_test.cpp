@@ -36,9 +36,10 @@ TEST(Hash, RegionHashIsTheHashOfTheCropEvenBeyondThePicture) {
         {0, 0, 29, 19}, {3, 4, 9, 6},     {25, 15, 34, 24},
         {-3, -2, 2, 1}, {40, 40, 45, 41}, {5, 5, 5, 5},
     };
-    for (const Rect& r : rects)
+    for (const Rect& r : rects) {
         EXPECT_EQ(RegionHash(capture, r), BitmapHash(CropBitmap(capture, r)))
             << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2;
+    }
     EXPECT_EQ(RegionHash(capture, Rect{9, 0, 3, 5}), 0xFFFFFFFFu);
 }
 
@@ -52,8 +53,9 @@ TEST(Hash, SceneIdIsEightLowerCaseDigitsOrUnknown) {
 // Matching pixels at (3, 9), (7, 2) and (7, 5) of a 10 x 12 picture.
 Image ThreeDots() {
     Image image = SolidPicture(10, 12, kWhite);
-    for (Point p : {Point{3, 9}, Point{7, 2}, Point{7, 5}})
+    for (Point p : {Point{3, 9}, Point{7, 2}, Point{7, 5}}) {
         image.setPixel(p.x, p.y, kRed);
+    }
     return image;
 }
 
@@ -141,17 +143,20 @@ TEST(Fingerprint, MatchesWeighOnlyTheCapturedOnes) {
         {"11111", "11110", false}, // four of five: exactly 80
         {"111111", "111110", true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(FingerprintMatches(c.captured, c.stored), c.match)
             << c.captured << " vs " << c.stored;
+    }
 }
 
 TEST(SliceColourCounts, SixSlicesSharingBoundaryColumns) {
     // Column x holds x red pixels (x < 5) in a 25 x 5 picture; s = 24 / 12 = 2.
     Image capture = SolidPicture(25, 5, kWhite);
-    for (int x = 0; x < 25; ++x)
-        for (int y = 0; y < std::min(x, 5); ++y)
+    for (int x = 0; x < 25; ++x) {
+        for (int y = 0; y < std::min(x, 5); ++y) {
             capture.setPixel(x, y, kRed);
+        }
+    }
     EXPECT_EQ(SliceColourCounts(capture, Rect{0, 0, 24, 4}, kRed, 0), "3,9,14,15,15,15");
     // 11 wide: s = 0, six slices of the single column x1.
     EXPECT_EQ(SliceColourCounts(capture, Rect{3, 0, 13, 4}, kRed, 0), "3,3,3,3,3,3");

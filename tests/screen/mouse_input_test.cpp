@@ -31,16 +31,20 @@ class MouseTest : public ::testing::Test {
 
     std::vector<Point> Moves() const {
         std::vector<Point> out;
-        for (const auto& e : desk.events())
-            if (e.kind == K::Move)
+        for (const auto& e : desk.events()) {
+            if (e.kind == K::Move) {
                 out.push_back(e.point);
+            }
+        }
         return out;
     }
     std::vector<std::pair<K, MouseButton>> Buttons() const {
         std::vector<std::pair<K, MouseButton>> out;
-        for (const auto& e : desk.events())
-            if (e.kind == K::ButtonDown || e.kind == K::ButtonUp)
+        for (const auto& e : desk.events()) {
+            if (e.kind == K::ButtonDown || e.kind == K::ButtonUp) {
                 out.emplace_back(e.kind, e.button);
+            }
+        }
         return out;
     }
     // Each release's distance from its press, in virtual milliseconds.
@@ -48,10 +52,12 @@ class MouseTest : public ::testing::Test {
         std::vector<std::uint32_t> out;
         std::uint32_t down = 0;
         for (const auto& e : desk.events()) {
-            if (e.kind == K::ButtonDown)
+            if (e.kind == K::ButtonDown) {
                 down = e.timeMs;
-            if (e.kind == K::ButtonUp)
+            }
+            if (e.kind == K::ButtonUp) {
                 out.push_back(e.timeMs - down);
+            }
         }
         return out;
     }
@@ -133,8 +139,9 @@ TEST_P(DragPath, PassesThroughStepsInOrder) {
     ASSERT_TRUE(mouse.DragFromTo(window, c.from.x, c.from.y, c.to.x, c.to.y, kPrimaryButton, true,
                                  50, 100, 50, c.threeSteps, 20));
     std::vector<Point> expected;
-    for (Point p : c.moves)
+    for (Point p : c.moves) {
         expected.push_back({p.x + 37, p.y + 21});
+    }
     expected.push_back({5, 6}); // restored
     EXPECT_EQ(Moves(), expected) << c.name;
 
@@ -223,8 +230,9 @@ TEST(NormalisedMouseCoordinates, ScalesToFullRange) {
                           {{1919, 1079}, {65535, 65535}},
                           {{0, 0}, {0, 0}},
                           {{-10, -1}, {-341, -60}}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(NormalisedMouseCoordinates(c.in, {1920, 1080}), c.out);
+    }
 }
 
 } // namespace

@@ -15,8 +15,9 @@ inline Image PictureOf(std::initializer_list<std::initializer_list<Colour>> rows
     int y = 0;
     for (const auto& row : rows) {
         int x = 0;
-        for (Colour c : row)
+        for (Colour c : row) {
             image.setPixel(x++, y, c);
+        }
         ++y;
     }
     return image;
@@ -49,16 +50,20 @@ inline Image NoisePicture(int width, int height, int levels, TestRandom& random)
     Image image(width, height);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* p = image.row(y);
-        for (int i = 0; i < width * 3; ++i)
+        for (int i = 0; i < width * 3; ++i) {
             p[i] = static_cast<std::uint8_t>(random.below(levels) *
                                              (255 / (levels - 1 ? levels - 1 : 1)));
+        }
     }
     return image;
 }
 
 inline void Paste(Image& into, const Image& piece, int left, int top) {
-    for (int y = 0; y < piece.height(); ++y)
-        for (int x = 0; x < piece.width(); ++x)
-            if (into.contains(left + x, top + y))
+    for (int y = 0; y < piece.height(); ++y) {
+        for (int x = 0; x < piece.width(); ++x) {
+            if (into.contains(left + x, top + y)) {
                 into.setPixel(left + x, top + y, piece.pixel(x, y));
+            }
+        }
+    }
 }

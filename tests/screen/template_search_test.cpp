@@ -20,17 +20,22 @@ bool Near(Colour a, Colour b, int t) {
 // The search written the plain way: every position, every pixel, a failure budget.
 std::optional<Point> PlainSearch(const Image& image, const Image& tmpl, int t, int budget) {
     const int w = tmpl.width(), h = tmpl.height();
-    if (w > image.width() || h > image.height())
+    if (w > image.width() || h > image.height()) {
         return std::nullopt;
-    for (int top = 0; top + h <= image.height(); ++top)
+    }
+    for (int top = 0; top + h <= image.height(); ++top) {
         for (int left = 0; left + w <= image.width(); ++left) {
             int failing = 0;
-            for (int r = 0; r < h; ++r)
-                for (int c = 0; c < w; ++c)
+            for (int r = 0; r < h; ++r) {
+                for (int c = 0; c < w; ++c) {
                     failing += !Near(image.pixel(left + c, top + r), tmpl.pixel(c, r), t);
-            if (failing <= budget)
+                }
+            }
+            if (failing <= budget) {
                 return Point{left + w / 2, top + h / 2};
+            }
         }
+    }
     return std::nullopt;
 }
 

@@ -36,8 +36,9 @@ TEST(IniLookup, ReadsLikeTheProfileServices) {
         {"MISSING", "PlaySpeed:", std::nullopt},
         {"", "PlaySpeed:", std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(IniLookup(text, c.section, c.key), c.value) << c.section << " " << c.key;
+    }
 }
 
 TEST(IniLookup, SkipsAByteOrderMark) {
@@ -85,9 +86,10 @@ TEST(IniWithValue, RefusesWhatCannotBeOneLine) {
         {"", "k", "v"},     {"A", "", "v"},    {"A\nB", "k", "v"}, {"A", "k\rj", "v"},
         {"A", "k", "v\nw"}, {"A", "k=j", "v"}, {"A", "[k]", "v"},  {"A", ";k", "v"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_FALSE(IniWithValue("[A]\nk=1\n", c.section, c.key, c.value))
             << c.section << "|" << c.key << "|" << c.value;
+    }
 }
 
 } // namespace

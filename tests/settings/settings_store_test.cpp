@@ -28,8 +28,9 @@ TEST(CConfig, ReadsIntegersAndTexts) {
         int value;
     };
     const Case cases[] = {{"n", 42}, {"neg", -7}, {"letters", 0}, {"empty", 99}, {"missing", 99}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(config.GetInt("A", c.key, 99), c.value) << c.key;
+    }
     EXPECT_EQ(config.GetString("A", "text", "d"), "hello");
     EXPECT_EQ(config.GetString("A", "missing", "d"), "d");
     EXPECT_EQ(config.GetString("A", "long", "d").size(), 32767u);
@@ -264,8 +265,9 @@ TEST(LoadSettings, NormalisesWhatItReads) {
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        if (c.file)
+        if (c.file) {
             folder.Write("Korvalen.ini", *c.file);
+        }
         Context ctx;
         ctx.PlaySpeed = 99; // stale values must all be replaced
         ctx.SoundFile = "stale";
@@ -294,8 +296,9 @@ TEST(ResolveInFolder, JoinsRelativeNamesAndKeepsAbsoluteOnes) {
         {"", "Korvalen.wav", "/Korvalen.wav"},
         {"/opt/velmora", "", "/opt/velmora/"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ResolveInFolder(c.folder, c.name), c.resolved) << c.folder << " + " << c.name;
+    }
 }
 
 // Inputs that once broke the ini reader or writer.

@@ -14,7 +14,8 @@ TEST(Context, StartsWithTheSystemsInitialValues) {
     EXPECT_EQ(ctx.PuzzlePieceCount, 28);
     EXPECT_EQ(ctx.PuzzlePicture, -1);
     EXPECT_FALSE(ctx.PlanRunning.load());
-    for (const Point& p : ctx.TargetPoints)
+    for (const Point& p : ctx.TargetPoints) {
         EXPECT_EQ(p, kNoPoint);
+    }
     EXPECT_EQ(BlankSignature, std::string(39, '.'));
 }

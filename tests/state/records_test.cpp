@@ -48,9 +48,10 @@ TEST(Records, ParsePosition) {
         {"[7,8]", false, {-1, -1}},
         {"(7,8]", false, {7, 8}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ParsePosition(c.text, c.squareAllowed), c.expected)
             << '"' << c.text << "\" square=" << c.squareAllowed;
+    }
 }
 
 TEST(Records, NamesMatch) {
@@ -73,9 +74,10 @@ TEST(Records, NamesMatch) {
         {"2147483647", "-2147483648", 3, false},
         {"1,2,3,4,5,6", "1,2,3,4,5,6", -1, false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(NamesMatch(c.a, c.b, c.tolerance), c.match)
             << c.a << " vs " << c.b << " within " << c.tolerance;
+    }
 }
 
 TEST(Records, ListsDiffer) {
@@ -109,8 +111,9 @@ TEST(Records, QuarterTurnMovesUpToRight) {
     EXPECT_EQ(single.right, 1);
     EXPECT_EQ(single.up, 0);
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         tile.Rotate();
+    }
     EXPECT_EQ((std::vector<int>{tile.left, tile.up, tile.right, tile.down}),
               (std::vector<int>{1, 0, 0, 1}));
     EXPECT_EQ(tile.x, 5);

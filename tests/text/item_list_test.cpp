@@ -15,11 +15,13 @@ std::vector<std::string> QuestionNames(const std::string& scene) {
     std::vector<std::string> names;
     std::string line;
     while (std::getline(in, line)) {
-        if (ScenePart(line) != scene)
+        if (ScenePart(line) != scene) {
             continue;
+        }
         const std::string name = NamePart(line);
-        if (name != "star" && name != "multipleobj" && name != "popbox")
+        if (name != "star" && name != "multipleobj" && name != "popbox") {
             names.push_back(name);
+        }
     }
     return names;
 }
@@ -46,7 +48,7 @@ TEST_F(ItemBar, ReadsTheNamesOfTheQuestionFile) {
     const std::vector<Case> cases = {
         {1, {0, 0}, false}, {2, {300, 640}, false}, {7, {260, 700}, true}, {1, {250, 660}, true}};
     const auto& scenes = skin::PracticeScenes();
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         for (std::size_t i = 0; i < scenes.size(); ++i) {
             ScreenSpec spec;
             spec.variant = c.variant;
@@ -54,19 +56,22 @@ TEST_F(ItemBar, ReadsTheNamesOfTheQuestionFile) {
             spec.sceneIndex = static_cast<int>(i);
             spec.centrePanel = c.panelAndTint;
             spec.barTinted = c.panelAndTint;
-            for (const auto& item : scenes[i].items)
+            for (const auto& item : scenes[i].items) {
                 spec.itemNames.push_back(item.name);
+            }
             Compose(spec);
             ctx_.CentrePanelSeen = c.panelAndTint;
             ctx_.ListBarTinted = c.panelAndTint;
             ReadItemBar(ctx_, origin_);
             const std::vector<std::string> expected = QuestionNames(scenes[i].name);
             ASSERT_EQ(ctx_.ObjectNames.size(), expected.size()) << scenes[i].name;
-            for (std::size_t k = 0; k < expected.size(); ++k)
+            for (std::size_t k = 0; k < expected.size(); ++k) {
                 EXPECT_TRUE(NamesMatch(ctx_.ObjectNames[k], expected[k], 3))
                     << scenes[i].name << " item " << k << ": " << ctx_.ObjectNames[k] << " vs "
                     << expected[k];
+            }
         }
+    }
 }
 
 TEST_F(ItemBar, EmptyCellsGiveNoEntry) {

@@ -40,8 +40,9 @@ TEST(MatchLetterCode, LimitsAndOrder) {
         {"code without its closing -1", {2, 1, 2, 0, 2, 1, 2, 0, 2, 1, 2, 0}, 77, '0'},
         {"stray negative value ends the code", {2, 1, 2, -5, 1, 0, -1}, 77, '.'},
     };
-    for (const MatchCase& c : cases)
+    for (const MatchCase& c : cases) {
         EXPECT_EQ(MatchLetterCode(c.code, c.fontId, kTable), c.expected) << c.what;
+    }
 }
 
 TEST(MatchLetterCode, BrokenTablesReadUnknown) {
@@ -54,8 +55,9 @@ TEST(MatchLetterCode, BrokenTablesReadUnknown) {
         {77, 8, 1, 2, 1, 2, 0, 2000},   // a section end inside an entry
         {77, 8, 1, 2, 1, 2, 0, -99999}, // a character number out of range
     };
-    for (const auto& table : tables)
+    for (const auto& table : tables) {
         EXPECT_EQ(MatchLetterCode(code, 77, table), '.');
+    }
 }
 
 TEST(DigitLetterTable, HoldsTheShownEntriesInOrder) {
@@ -80,8 +82,9 @@ TEST(DigitLetterTable, HoldsTheShownEntriesInOrder) {
             firstRow = true;
             rowWidth = 0;
         } else if (v == 0) {
-            if (firstRow)
+            if (firstRow) {
                 firstRowWidths.push_back(rowWidth);
+            }
             firstRow = false;
         } else if (firstRow) {
             rowWidth += v;

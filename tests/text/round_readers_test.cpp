@@ -82,8 +82,9 @@ TEST_F(RoundNumbers, ReadBesideTheStripesOrInTheCentre) {
         spec.tokensCentre = c.tokensCentre;
         spec.scoreCentre = c.scoreCentre;
         spec.digitGapPx = c.gapPx;
-        if (c.stripes)
+        if (c.stripes) {
             spec.present = {27};
+        }
         ctx_.WindowCapture = ComposeScreen(ctx_.Templates, spec);
         EXPECT_EQ(Tokens(c.origin), c.expectedTokens) << c.what;
         EXPECT_EQ(Score(c.origin), c.expectedScore) << c.what;
@@ -101,10 +102,12 @@ TEST_F(RoundNumbers, TheSecondStripeTemplateAlsoAnchors) {
     const Image* stripes = ctx_.Templates.Get(216);
     ASSERT_NE(stripes, nullptr);
     const Point f{spec.origin.x + kStripesOffset.x, spec.origin.y + kStripesOffset.y};
-    for (int y = 0; y < stripes->height(); ++y)
-        for (int x = 0; x < stripes->width(); ++x)
+    for (int y = 0; y < stripes->height(); ++y) {
+        for (int x = 0; x < stripes->width(); ++x) {
             ctx_.WindowCapture.setPixel(f.x - stripes->width() / 2 + x,
                                         f.y - stripes->height() / 2 + y, stripes->pixel(x, y));
+        }
+    }
     EXPECT_EQ(Tokens(spec.origin), 307);
     EXPECT_EQ(Score(spec.origin), 4120);
 }

@@ -12,9 +12,11 @@ constexpr Colour kPaper = 0xFFFFFF;
 Image Line(const std::string& columns) {
     Image image(static_cast<int>(columns.size()), 3);
     image.fill(kPaper);
-    for (int x = 0; x < image.width(); ++x)
-        if (columns[static_cast<std::size_t>(x)] == '#')
+    for (int x = 0; x < image.width(); ++x) {
+        if (columns[static_cast<std::size_t>(x)] == '#') {
             image.setPixel(x, 1, kInk);
+        }
+    }
     return image;
 }
 
@@ -23,8 +25,9 @@ TEST(TextRecog, ParseNumber) {
         {"1,250", 1250}, {"-42", -42}, {"4.2", 42},      {"", 0},     {"...", 0},
         {"0", 0},        {"7", 7},     {"99999", 99999}, {"1-2", 12}, {"99999999999", 2147483647},
     };
-    for (const auto& [text, value] : cases)
+    for (const auto& [text, value] : cases) {
         EXPECT_EQ(TextRecog::ParseNumber(text), value) << text;
+    }
 }
 
 TEST(TextRecog, ColumnScanners) {
@@ -86,8 +89,9 @@ TEST_F(ReadDigits, GlyphSeparationAndRowTrim) {
         {"12", 0, 4, "."},                   // touching glyphs are one glyph
         {"", 1, 4, ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Read(c.text, c.gapPx, c.topPx), c.expected) << c.text;
+    }
 }
 
 TEST_F(ReadDigits, GapStepOneKeepsGlyphsThatShareABorder) {

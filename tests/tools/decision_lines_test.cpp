@@ -9,8 +9,9 @@ namespace {
 
 std::string Sig(std::initializer_list<int> marked) {
     std::string s = BlankSignature;
-    for (int i : marked)
+    for (int i : marked) {
         s[i] = 'X';
+    }
     return s;
 }
 

@@ -25,8 +25,9 @@ struct Outcome {
 
 std::string Quote(const std::string& word) {
     std::string quoted = "'";
-    for (char c : word)
+    for (char c : word) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
     return quoted + "'";
 }
 
@@ -64,11 +65,12 @@ class InspectTest : public ::testing::Test {
         ASSERT_TRUE(SaveBitmapFile(black, (folder_ / "black.bmp").string()));
         // The same scene as PNG.
         std::vector<unsigned char> rgb;
-        for (int y = 0; y < scene.height(); ++y)
+        for (int y = 0; y < scene.height(); ++y) {
             for (int x = 0; x < scene.width(); ++x) {
                 const Colour c = scene.pixel(x, y);
                 rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
             }
+        }
         std::string png;
         stbi_write_png_to_func(AppendBytes, &png, scene.width(), scene.height(), 3, rgb.data(),
                                scene.width() * 3);
@@ -79,8 +81,9 @@ class InspectTest : public ::testing::Test {
 
     static Outcome Run(const std::vector<std::string>& args) {
         std::string command = "cd " + Quote(folder_.string()) + " && " + Quote(VELMORA_INSPECT);
-        for (const auto& a : args)
+        for (const auto& a : args) {
             command += " " + Quote(a);
+        }
         command += " >out.txt 2>err.txt";
         Outcome outcome;
         const int raw = std::system(command.c_str());
@@ -174,8 +177,9 @@ TEST_F(InspectTest, RefusesBadInputWithOneLineAndStatusTwo) {
     for (const auto& args : cases) {
         const Outcome o = Run(args);
         std::string shown;
-        for (const auto& a : args)
+        for (const auto& a : args) {
             shown += a + " ";
+        }
         EXPECT_EQ(o.status, 2) << shown;
         EXPECT_EQ(o.out, "") << shown;
         EXPECT_EQ(o.err.rfind("velmora-inspect: ", 0), 0u) << shown << "-> " << o.err;

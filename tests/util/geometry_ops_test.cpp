@@ -18,8 +18,9 @@ TEST(Geometry, RectCentreRoundsTowardTheFarEdge) {
         {{-4, -4, -2, -2}, {-3, -3}},
         {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(RectCentre(c.r), c.centre) << c.r.x1 << "," << c.r.y1;
+    }
 }
 
 TEST(Geometry, Distance) {
@@ -38,8 +39,9 @@ TEST(Geometry, PointInRectIncludesBothEdges) {
     };
     const Case cases[] = {{10, 20, true},  {30, 40, true},  {20, 30, true}, {9, 20, false},
                           {31, 40, false}, {10, 19, false}, {30, 41, false}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(PointInRect(r, c.x, c.y), c.inside) << c.x << "," << c.y;
+    }
 }
 
 TEST(Geometry, Comparisons) {

@@ -23,8 +23,9 @@ class TempFolder {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
-        if (!mkdtemp(name.data()))
+        if (!mkdtemp(name.data())) {
             ADD_FAILURE() << "cannot create a temporary folder";
+        }
         path_ = name.data();
     }
     ~TempFolder() {
@@ -58,8 +59,9 @@ class TempFolder {
     // The names in the folder, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
             names.push_back(entry.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -79,8 +81,9 @@ class LogCatcher {
     const std::vector<std::string>& Lines() const { return lines_; }
     int CountContaining(const std::string& part) const {
         int n = 0;
-        for (const std::string& line : lines_)
+        for (const std::string& line : lines_) {
             n += line.find(part) != std::string::npos ? 1 : 0;
+        }
         return n;
     }
 

@@ -29,8 +29,9 @@ TEST(LeadingInt, ReadsLikeAtoiWithoutOverflow) {
         {"-99999999999999999999999", INT_MIN},
         {"99999999999999999999999999999", INT_MAX},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(LeadingInt(c.text), c.value) << '"' << c.text << '"';
+    }
 }
 
 TEST(ExecutableDirectory, KeepsTheFinalSeparator) {
@@ -54,8 +55,9 @@ struct FakeProcess {
         setup.executableFolder = exeFolder;
         setup.environment = [env = env](const std::string& name) -> std::optional<std::string> {
             auto it = env.find(name);
-            if (it == env.end())
+            if (it == env.end()) {
                 return std::nullopt;
+            }
             return it->second;
         };
         setup.isWritable = [this](const std::string& folder) {

@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
     scene.variant = 1;
     scene.sceneIndex = 0;
     scene.present = {35};
-    for (const skin::SceneItem& item : skin::PracticeScenes()[0].items)
+    for (const skin::SceneItem& item : skin::PracticeScenes()[0].items) {
         scene.itemNames.push_back(item.name);
+    }
 
     ScreenSpec roundEnd;
     roundEnd.phase = 16;

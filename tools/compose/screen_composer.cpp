@@ -49,9 +49,11 @@ GameBox BoxFor(int phase) {
 }
 
 void Fill(Image& image, const Rect& r, Colour colour) {
-    for (int y = std::max(0, r.y1); y <= std::min(image.height() - 1, r.y2); ++y)
-        for (int x = std::max(0, r.x1); x <= std::min(image.width() - 1, r.x2); ++x)
+    for (int y = std::max(0, r.y1); y <= std::min(image.height() - 1, r.y2); ++y) {
+        for (int x = std::max(0, r.x1); x <= std::min(image.width() - 1, r.x2); ++x) {
             image.setPixel(x, y, colour);
+        }
+    }
 }
 
 // Copies the template with its centre at (cx, cy), as the searches report it.
@@ -63,10 +65,13 @@ void Blit(Image& image, TemplatePack& pack, int number, Point centre) {
     }
     const int left = centre.x - tmpl->width() / 2;
     const int top = centre.y - tmpl->height() / 2;
-    for (int y = 0; y < tmpl->height(); ++y)
-        for (int x = 0; x < tmpl->width(); ++x)
-            if (image.contains(left + x, top + y))
+    for (int y = 0; y < tmpl->height(); ++y) {
+        for (int x = 0; x < tmpl->width(); ++x) {
+            if (image.contains(left + x, top + y)) {
                 image.setPixel(left + x, top + y, tmpl->pixel(x, y));
+            }
+        }
+    }
 }
 
 bool IsMiniGamePhase(int phase) {
@@ -126,20 +131,23 @@ void DrawFrameAnchor(Image& image, TemplatePack& pack, int number, Point anchor)
 void DrawItemBar(Image& image, Point o, const ScreenSpec& spec) {
     Fill(image, Rect{o.x + 3, o.y - 1, o.x + 581, o.y + 48}, skin::kItemBarGround);
     const Colour tint = spec.variant == 7 ? skin::kItemTintVariant7 : skin::kItemTint;
-    if (spec.barTinted)
+    if (spec.barTinted) {
         Fill(image, Rect{o.x + 100, o.y + 15, o.x + 104, o.y + 17}, tint);
+    }
     const bool panelAndTint = spec.centrePanel && HasCentrePanel(spec.variant) && spec.barTinted;
     const Colour text = panelAndTint ? tint : skin::kItemText;
     static constexpr int kLeft[4] = {12, 166, 325, 484};
     static constexpr int kTop[3] = {5, 22, 39};
-    for (std::size_t i = 0; i < spec.itemNames.size() && i < 12; ++i)
+    for (std::size_t i = 0; i < spec.itemNames.size() && i < 12; ++i) {
         skin::DrawText(image, o.x + kLeft[i / 3], o.y + kTop[i % 3], spec.itemNames[i], text);
+    }
 }
 
 void DrawNumbers(Image& image, Point o, const ScreenSpec& spec) {
     if (spec.tokens.empty() && spec.score.empty() && spec.tokensCentre.empty() &&
-        spec.scoreCentre.empty())
+        spec.scoreCentre.empty()) {
         return;
+    }
     Fill(image, Rect{o.x - 170, o.y + 185, o.x + 60, o.y + 340}, skin::kWhite);
     const Point f{o.x + kStripesOffset.x, o.y + kStripesOffset.y};
     const Point s = spec.numberShift;
@@ -200,10 +208,12 @@ int AnchorTemplateFor(int phase, int variant) {
 }
 
 Point AnchorOffset(int phase) {
-    if (phase == 6)
+    if (phase == 6) {
         return {700, 33};
-    if (phase == 16)
+    }
+    if (phase == 16) {
         return {7, 558};
+    }
     return {0, 0};
 }
 
@@ -241,10 +251,12 @@ ElementPlace ElementFor(int phase, int position) {
 Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
     Image image(std::max(1, spec.windowWidth), std::max(1, spec.windowHeight));
     DrawBrowser(image);
-    if (spec.homeIcon)
+    if (spec.homeIcon) {
         Blit(image, pack, 988, Point{image.width() - 28, 100});
-    if (spec.phase == 0)
+    }
+    if (spec.phase == 0) {
         return image;
+    }
 
     const Point o = (spec.origin == Point{0, 0}) ? DefaultOrigin(spec.phase) : spec.origin;
     const GameBox box = BoxFor(spec.phase);
@@ -255,12 +267,14 @@ Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
 
     if (spec.phase == 6) {
         const auto& scenes = skin::PracticeScenes();
-        if (spec.sceneIndex >= 0 && spec.sceneIndex < static_cast<int>(scenes.size()))
+        if (spec.sceneIndex >= 0 && spec.sceneIndex < static_cast<int>(scenes.size())) {
             skin::DrawScene(image, o, scenes[static_cast<std::size_t>(spec.sceneIndex)],
                             spec.itemsGone);
-        if (spec.centrePanel && HasCentrePanel(spec.variant))
+        }
+        if (spec.centrePanel && HasCentrePanel(spec.variant)) {
             Fill(image, Rect{o.x + 240, o.y - 390, o.x + 538, o.y - 167},
                  PanelColour(spec.variant));
+        }
         DrawItemBar(image, o, spec);
     }
 
@@ -271,14 +285,16 @@ Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
             spec.anchorTemplate ? spec.anchorTemplate : AnchorTemplateFor(spec.phase, spec.variant);
         const Point offset = AnchorOffset(spec.phase);
         const Point centre{o.x + offset.x, o.y + offset.y};
-        if (anchor == 998 || anchor == 997 || anchor == 996)
+        if (anchor == 998 || anchor == 997 || anchor == 996) {
             DrawFrameAnchor(image, pack, anchor, centre);
-        else if (anchor != 0)
+        } else if (anchor != 0) {
             Blit(image, pack, anchor, centre);
+        }
     }
 
-    if (spec.tileBoardDone)
+    if (spec.tileBoardDone) {
         Blit(image, pack, 432, Point{o.x + 441, o.y + 34});
+    }
     for (int position : spec.present) {
         ElementPlace place = ElementFor(spec.phase, position);
         if (place.templateNumber == 0) {
@@ -287,8 +303,9 @@ Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
             continue;
         }
         auto moved = spec.placeAt.find(position);
-        if (moved != spec.placeAt.end())
+        if (moved != spec.placeAt.end()) {
             place.centre = moved->second;
+        }
         Blit(image, pack, place.templateNumber, Point{o.x + place.centre.x, o.y + place.centre.y});
     }
     return image;

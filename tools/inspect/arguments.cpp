@@ -11,15 +11,18 @@ int Fail(const std::string& message) {
 }
 
 std::optional<long long> ParseInteger(std::string_view text, long long min, long long max) {
-    if (text.empty())
+    if (text.empty()) {
         return std::nullopt;
-    if (text.front() == '+')
+    }
+    if (text.front() == '+') {
         text.remove_prefix(1);
+    }
     long long value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
-    if (ec != std::errc() || ptr != end || value < min || value > max)
+    if (ec != std::errc() || ptr != end || value < min || value > max) {
         return std::nullopt;
+    }
     return value;
 }
 
@@ -27,11 +30,13 @@ std::optional<Rect> ParseRect(std::string_view text) {
     int values[4];
     for (int i = 0; i < 4; ++i) {
         const std::size_t comma = text.find(',');
-        if ((i < 3) != (comma != std::string_view::npos))
+        if ((i < 3) != (comma != std::string_view::npos)) {
             return std::nullopt;
+        }
         auto v = ParseInteger(text.substr(0, comma), -kMaxCoordinate, kMaxCoordinate);
-        if (!v)
+        if (!v) {
             return std::nullopt;
+        }
         values[i] = static_cast<int>(*v);
         text = i < 3 ? text.substr(comma + 1) : std::string_view();
     }
@@ -39,14 +44,17 @@ std::optional<Rect> ParseRect(std::string_view text) {
 }
 
 std::optional<Colour> ParseColour(std::string_view text) {
-    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+    if (text.size() < 3 || text.size() > 10 || text[0] != '0' ||
+        (text[1] != 'x' && text[1] != 'X')) {
         return std::nullopt;
+    }
     text.remove_prefix(2);
     unsigned long value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value, 16);
-    if (ec != std::errc() || ptr != end || value > 0x00FFFFFFul)
+    if (ec != std::errc() || ptr != end || value > 0x00FFFFFFul) {
         return std::nullopt;
+    }
     return static_cast<Colour>(value);
 }
 
@@ -101,8 +109,9 @@ std::optional<Rect> ReadRect(const std::string& text, const char* what) {
 
 std::optional<Colour> ReadColour(const std::string& text) {
     auto colour = ParseColour(text);
-    if (!colour)
+    if (!colour) {
         Fail("malformed colour '" + text + "': expected 0x00BBGGRR in hexadecimal");
+    }
     return colour;
 }
 

@@ -29,18 +29,22 @@ std::string DecisionLines(Context& ctx, const std::string& signature) {
     std::string codes;
     if (planned) {
         // The deferred play clicks only when the plan found a target.
-        if (ctx.FirstTarget().x > -1 && ctx.FirstTarget().y > -1)
+        if (ctx.FirstTarget().x > -1 && ctx.FirstTarget().y > -1) {
             codes = std::to_string(ActionClickTargets);
+        }
     } else {
-        for (std::int32_t code : list)
+        for (std::int32_t code : list) {
             codes += (codes.empty() ? "" : " ") + std::to_string(code);
+        }
     }
 
     std::string targets;
-    for (const Point& p : ctx.TargetPoints)
-        if (p != kNoPoint)
+    for (const Point& p : ctx.TargetPoints) {
+        if (p != kNoPoint) {
             targets +=
                 (targets.empty() ? "" : ";") + std::to_string(p.x) + "," + std::to_string(p.y);
+        }
+    }
     return Line("actions", codes) + Line("targets", targets);
 }
 

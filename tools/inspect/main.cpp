@@ -27,8 +27,9 @@ const InspectCommand kCommands[] = {
 
 void PrintHelp(std::FILE* to) {
     std::fprintf(to, "usage: velmora-inspect COMMAND ARGUMENTS\n");
-    for (const InspectCommand& c : kCommands)
+    for (const InspectCommand& c : kCommands) {
         std::fprintf(to, "  velmora-inspect %s %s\n", c.name, c.usage);
+    }
     std::fprintf(to, "IMAGE and TEMPLATE are BMP or PNG files, RECT is X1,Y1,X2,Y2 (inclusive),\n"
                      "COLOUR is 0x00BBGGRR in hexadecimal.\n");
 }
@@ -36,16 +37,19 @@ void PrintHelp(std::FILE* to) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2)
+    if (argc < 2) {
         return Fail("no command given; try 'velmora-inspect help'");
+    }
     const std::string name = argv[1];
     if (name == "help" || name == "--help" || name == "-h") {
         PrintHelp(stdout);
         return kAnswered;
     }
     const std::vector<std::string> args(argv + 2, argv + argc);
-    for (const InspectCommand& c : kCommands)
-        if (name == c.name)
+    for (const InspectCommand& c : kCommands) {
+        if (name == c.name) {
             return c.run(args);
+        }
+    }
     return Fail("unknown command '" + name + "'; try 'velmora-inspect help'");
 }

@@ -35,10 +35,11 @@ std::optional<SplitArgs> Arguments(const char* command, CommandArgs args,
 }
 
 void PrintPoint(const std::optional<Point>& point) {
-    if (point)
+    if (point) {
         std::printf("found %d %d\n", point->x, point->y);
-    else
+    } else {
         std::printf("not found\n");
+    }
 }
 
 void PrintLine(const std::string& text) {
@@ -49,90 +50,107 @@ void PrintLine(const std::string& text) {
 
 int RunFind(CommandArgs args) {
     auto a = Arguments("find", args, {"IMAGE", "TEMPLATE"}, {"--tolerance", "--fuzzy", "--rect"});
-    if (!a)
+    if (!a) {
         return kUsageError;
+    }
     int tolerance = 0;
     std::optional<int> percent;
     std::optional<Rect> rect;
     if (auto it = a->options.find("--tolerance"); it != a->options.end()) {
         auto t = ReadInt(it->second, "tolerance", 0, 255);
-        if (!t)
+        if (!t) {
             return kUsageError;
+        }
         tolerance = *t;
     }
     if (auto it = a->options.find("--fuzzy"); it != a->options.end()) {
         percent = ReadInt(it->second, "fuzzy percentage", 0, 100);
-        if (!percent)
+        if (!percent) {
             return kUsageError;
+        }
     }
     if (auto it = a->options.find("--rect"); it != a->options.end()) {
         rect = ReadRect(it->second, "rectangle");
-        if (!rect)
+        if (!rect) {
             return kUsageError;
+        }
     }
     auto image = ReadPicture(a->positional[0]);
-    if (!image)
+    if (!image) {
         return kUsageError;
+    }
     auto tmpl = ReadPicture(a->positional[1]);
-    if (!tmpl)
+    if (!tmpl) {
         return kUsageError;
+    }
     std::optional<Point> found;
-    if (rect && percent)
+    if (rect && percent) {
         found = FindTemplateFuzzyInRect(*image, *tmpl, *rect, tolerance, *percent);
-    else if (rect)
+    } else if (rect) {
         found = FindTemplateInRect(*image, *tmpl, *rect, tolerance);
-    else if (percent)
+    } else if (percent) {
         found = FindTemplateFuzzy(*image, *tmpl, tolerance, *percent);
-    else
+    } else {
         found = FindTemplate(*image, *tmpl, tolerance);
+    }
     PrintPoint(found);
     return kAnswered;
 }
 
 int RunHash(CommandArgs args) {
     auto a = Arguments("hash", args, {"IMAGE"}, {"--rect"});
-    if (!a)
+    if (!a) {
         return kUsageError;
+    }
     std::optional<Rect> rect;
     if (auto it = a->options.find("--rect"); it != a->options.end()) {
         rect = ReadRect(it->second, "rectangle");
-        if (!rect)
+        if (!rect) {
             return kUsageError;
+        }
     }
     auto image = ReadPicture(a->positional[0]);
-    if (!image)
+    if (!image) {
         return kUsageError;
+    }
     std::printf("0x%08x\n", rect ? RegionHash(*image, *rect) : BitmapHash(*image));
     return kAnswered;
 }
 
 int RunSceneId(CommandArgs args) {
     auto a = Arguments("sceneid", args, {"IMAGE", "RECT"});
-    if (!a)
+    if (!a) {
         return kUsageError;
+    }
     auto rect = ReadRect(a->positional[1], "rectangle");
-    if (!rect)
+    if (!rect) {
         return kUsageError;
+    }
     auto image = ReadPicture(a->positional[0]);
-    if (!image)
+    if (!image) {
         return kUsageError;
+    }
     PrintLine(RegionSceneId(*image, *rect));
     return kAnswered;
 }
 
 int RunFingerprint(CommandArgs args) {
     auto a = Arguments("fingerprint", args, {"IMAGE", "RECT", "COLOUR"});
-    if (!a)
+    if (!a) {
         return kUsageError;
+    }
     auto rect = ReadRect(a->positional[1], "rectangle");
-    if (!rect)
+    if (!rect) {
         return kUsageError;
+    }
     auto colour = ReadColour(a->positional[2]);
-    if (!colour)
+    if (!colour) {
         return kUsageError;
+    }
     auto image = ReadPicture(a->positional[0]);
-    if (!image)
+    if (!image) {
         return kUsageError;
+    }
     PrintLine(RegionFingerprint(*image, *rect, *colour));
     return kAnswered;
 }
@@ -146,41 +164,50 @@ struct ColourRule {
 
 std::optional<ColourRule> ReadColourRule(const std::vector<std::string>& positional) {
     auto rect = ReadRect(positional[1], "rectangle");
-    if (!rect)
+    if (!rect) {
         return std::nullopt;
+    }
     auto colour = ReadColour(positional[2]);
-    if (!colour)
+    if (!colour) {
         return std::nullopt;
+    }
     auto tolerance = ReadInt(positional[3], "tolerance", 0, 255);
-    if (!tolerance)
+    if (!tolerance) {
         return std::nullopt;
+    }
     return ColourRule{*rect, *colour, *tolerance};
 }
 
 int RunSlices(CommandArgs args) {
     auto a = Arguments("slices", args, {"IMAGE", "RECT", "COLOUR", "TOLERANCE"});
-    if (!a)
+    if (!a) {
         return kUsageError;
+    }
     auto rule = ReadColourRule(a->positional);
-    if (!rule)
+    if (!rule) {
         return kUsageError;
+    }
     auto image = ReadPicture(a->positional[0]);
-    if (!image)
+    if (!image) {
         return kUsageError;
+    }
     PrintLine(SliceColourCounts(*image, rule->rect, rule->colour, rule->tolerance));
     return kAnswered;
 }
 
 int RunCount(CommandArgs args) {
     auto a = Arguments("count", args, {"IMAGE", "RECT", "COLOUR", "TOLERANCE"});
-    if (!a)
+    if (!a) {
         return kUsageError;
+    }
     auto rule = ReadColourRule(a->positional);
-    if (!rule)
+    if (!rule) {
         return kUsageError;
+    }
     auto image = ReadPicture(a->positional[0]);
-    if (!image)
+    if (!image) {
         return kUsageError;
+    }
     std::printf("%d\n", CountColourInRect(*image, rule->colour, rule->rect, rule->tolerance));
     return kAnswered;
 }
@@ -189,20 +216,25 @@ int RunColour(CommandArgs args) {
     auto a =
         Arguments("colour", args, {"IMAGE", "RECT", "COLOUR", "TOLERANCE", "MODE", "DIRECTION"}, {},
                   {"--inclusive"});
-    if (!a)
+    if (!a) {
         return kUsageError;
+    }
     auto rule = ReadColourRule(a->positional);
-    if (!rule)
+    if (!rule) {
         return kUsageError;
+    }
     auto mode = ReadInt(a->positional[4], "mode", -1000000, 1000000);
-    if (!mode)
+    if (!mode) {
         return kUsageError;
+    }
     auto direction = ReadInt(a->positional[5], "direction", -1000000, 1000000);
-    if (!direction)
+    if (!direction) {
         return kUsageError;
+    }
     auto image = ReadPicture(a->positional[0]);
-    if (!image)
+    if (!image) {
         return kUsageError;
+    }
     Point point = kNoPoint;
     const bool found = FindColour(*image, rule->colour, rule->rect, *mode, *direction,
                                   a->flags.count("--inclusive") > 0, rule->tolerance, point);
@@ -212,11 +244,14 @@ int RunColour(CommandArgs args) {
 
 int RunMatch(CommandArgs args) {
     auto a = Arguments("match", args, {"CAPTURED", "STORED"});
-    if (!a)
+    if (!a) {
         return kUsageError;
-    for (const std::string& mask : a->positional)
-        if (mask.find_first_not_of("01") != std::string::npos)
+    }
+    for (const std::string& mask : a->positional) {
+        if (mask.find_first_not_of("01") != std::string::npos) {
             return Fail("malformed fingerprint '" + mask + "': expected only 0 and 1");
+        }
+    }
     PrintLine(FingerprintMatches(a->positional[0], a->positional[1]) ? "match" : "no match");
     return kAnswered;
 }

@@ -22,16 +22,18 @@ constexpr int kMaxTicks = 6;
 constexpr std::uint32_t kMonitorPeriodMs = 500;
 
 void PrintLine(const char* key, const std::string& value) {
-    if (value.empty())
+    if (value.empty()) {
         std::printf("%s\n", key);
-    else
+    } else {
         std::printf("%s %s\n", key, value.c_str());
+    }
 }
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
         out += (out.empty() ? "" : ";") + name;
+    }
     return out;
 }
 
@@ -40,19 +42,23 @@ std::string Joined(const std::vector<std::string>& names) {
 int RunScan(CommandArgs args) {
     std::string error;
     const auto split = Split(args, {"--data"}, {"--autoplay"}, error);
-    if (!split)
+    if (!split) {
         return Fail("scan: " + error);
-    if (split->positional.size() != 1)
+    }
+    if (split->positional.size() != 1) {
         return Fail(split->positional.empty()
                         ? std::string("scan: missing argument IMAGE")
                         : "scan: unexpected argument '" + split->positional[1] + "'");
+    }
     const auto picture = ReadPicture(split->positional[0]);
-    if (!picture)
+    if (!picture) {
         return kUsageError;
+    }
     std::string folder = ExecutableDirectory();
-    if (auto data = split->options.find("--data"); data != split->options.end())
+    if (auto data = split->options.find("--data"); data != split->options.end()) {
         folder =
             data->second.empty() || data->second.back() == '/' ? data->second : data->second + "/";
+    }
 
     // The window's outer rectangle is captured with its right and bottom
     // edges, so a window one pixel smaller than the picture shows all of it.
@@ -71,19 +77,22 @@ int RunScan(CommandArgs args) {
     GameScreen game(ctx, desk, desk, desk, desk);
     game.dataFolder = folder;
     ConnectReaders(game);
-    if (!LoadQuestions(ctx, folder, game.questionsLoaded, [](unsigned) {}))
+    if (!LoadQuestions(ctx, folder, game.questionsLoaded, [](unsigned) {})) {
         std::fprintf(stderr,
                      "velmora-inspect: no question read from %squestions.txt; the scan "
                      "answers blank\n",
                      folder.c_str());
+    }
 
     std::string signature = BlankSignature;
     for (int tick = 0; tick < kMaxTicks; ++tick) {
-        if (tick > 0)
+        if (tick > 0) {
             desk.AdvanceMs(kMonitorPeriodMs);
+        }
         signature = game.ScanScreen();
-        if (!game.questionsLoaded || ctx.GameLocated)
+        if (!game.questionsLoaded || ctx.GameLocated) {
             break;
+        }
     }
 
     std::printf("phase %d\n", ctx.GamePhase);

@@ -29,11 +29,13 @@ std::unique_ptr<platform::Platform> OpenDesktop() {
 } // namespace
 
 int RunWindows(CommandArgs args) {
-    if (!args.empty())
+    if (!args.empty()) {
         return Fail("windows takes no arguments");
+    }
     auto p = OpenDesktop();
-    if (!p)
+    if (!p) {
         return kUsageError;
+    }
     Context ctx;
     GameScreen game(ctx, *p->desktop, *p->screen, *p->input, *p->clock);
     const auto candidates = game.EnumerateCandidateWindows();
@@ -47,11 +49,13 @@ int RunWindows(CommandArgs args) {
 }
 
 int RunCapture(CommandArgs args) {
-    if (args.size() != 1)
+    if (args.size() != 1) {
         return Fail("capture takes one argument: the BMP file to write");
+    }
     auto p = OpenDesktop();
-    if (!p)
+    if (!p) {
         return kUsageError;
+    }
     Context ctx;
     GameScreen game(ctx, *p->desktop, *p->screen, *p->input, *p->clock);
     if (!game.FindGameWindow()) {

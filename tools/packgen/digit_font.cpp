@@ -40,9 +40,11 @@ GlyphRows Bold(const GlyphRows& rows) {
     GlyphRows out;
     for (const std::string& row : rows) {
         std::string wide = row + ".";
-        for (std::size_t i = 0; i < row.size(); ++i)
-            if (row[i] == '#')
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (row[i] == '#') {
                 wide[i + 1] = '#';
+            }
+        }
         out.push_back(wide);
     }
     return out;
@@ -67,17 +69,20 @@ GlyphRows Narrow(const GlyphRows& rows) {
 }
 
 bool HasInk(const GlyphRows& rows) {
-    for (const std::string& row : rows)
-        if (row.find('#') != std::string::npos)
+    for (const std::string& row : rows) {
+        if (row.find('#') != std::string::npos) {
             return true;
+        }
+    }
     return false;
 }
 
 } // namespace
 
 GlyphRows DigitGlyph(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return Digits()[static_cast<std::size_t>(c - '0')];
+    }
     GlyphRows blank(kDigitHeight, "...");
     switch (c) {
     case ',':
@@ -100,8 +105,9 @@ int DigitTextWidth(std::string_view text, int gapPx) {
     bool first = true;
     for (char c : text) {
         const GlyphRows rows = DigitGlyph(c);
-        if (rows.empty())
+        if (rows.empty()) {
             continue;
+        }
         width += (first ? 0 : gapPx) + static_cast<int>(rows[0].size());
         first = false;
     }
@@ -113,15 +119,20 @@ int DrawDigitText(Image& image, int x, int y, std::string_view text, Colour ink,
     bool first = true;
     for (char c : text) {
         const GlyphRows rows = DigitGlyph(c);
-        if (rows.empty())
+        if (rows.empty()) {
             continue;
-        if (!first)
+        }
+        if (!first) {
             left += gapPx;
+        }
         first = false;
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-            for (int col = 0; col < static_cast<int>(rows[r].size()); ++col)
-                if (rows[r][col] == '#' && image.contains(left + col, y + r))
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            for (int col = 0; col < static_cast<int>(rows[r].size()); ++col) {
+                if (rows[r][col] == '#' && image.contains(left + col, y + r)) {
                     image.setPixel(left + col, y + r, ink);
+                }
+            }
+        }
         left += static_cast<int>(rows[0].size());
     }
     return left;
@@ -174,11 +185,13 @@ std::vector<int> BuildDigitLetterTable(std::string* error) {
         bool placed = false;
         while (!placed && nextCut[static_cast<std::size_t>(digit)] < cuts.size()) {
             const GlyphRows glyph = cuts[nextCut[static_cast<std::size_t>(digit)]++](DigitGlyph(c));
-            if (!HasInk(glyph))
+            if (!HasInk(glyph)) {
                 continue;
+            }
             std::vector<int> code = GlyphRunCode(glyph);
-            if (std::find(accepted.begin(), accepted.end(), code) != accepted.end())
+            if (std::find(accepted.begin(), accepted.end(), code) != accepted.end()) {
                 continue;
+            }
             std::vector<int> candidate = table;
             candidate.insert(candidate.end(), code.begin(), code.end());
             candidate.push_back(characterNumber);
@@ -192,18 +205,21 @@ std::vector<int> BuildDigitLetterTable(std::string* error) {
                 std::vector<int> plain = GlyphRunCode(DigitGlyph(static_cast<char>('0' + d)));
                 plain.push_back(-1);
                 const char read = MatchLetterCode(plain, kDigitFontId, complete);
-                if (read != '.' && read != '0' + d)
+                if (read != '.' && read != '0' + d) {
                     ok = false;
+                }
             }
-            if (!ok)
+            if (!ok) {
                 continue;
+            }
             table = candidate;
             accepted.push_back(code);
             placed = true;
         }
         if (!placed) {
-            if (error)
+            if (error) {
                 *error = std::string("no distinct cut left for digit ") + c;
+            }
             return {};
         }
     }

@@ -39,8 +39,9 @@ bool Fail(const std::string& why) {
 bool WriteTemplates(const std::string& folder) {
     for (const skin::TemplateSpec& spec : skin::TemplateCatalogue()) {
         const std::string path = folder + "/" + std::to_string(spec.number) + ".bmp";
-        if (!SaveBitmapFile(skin::DrawTemplate(spec), path))
+        if (!SaveBitmapFile(skin::DrawTemplate(spec), path)) {
             return Fail("cannot write " + path);
+        }
     }
     return true;
 }
@@ -48,8 +49,9 @@ bool WriteTemplates(const std::string& folder) {
 bool WriteLetterTable(const std::string& path) {
     std::string error;
     const std::vector<int> table = skin::BuildDigitLetterTable(&error);
-    if (table.empty())
+    if (table.empty()) {
         return Fail("letter table: " + error);
+    }
     std::string text = "# Letter table: font id, mismatch limit, skip limit, then one glyph\n"
                        "# per line (runs of each row, 0 ends a row, a negative number names\n"
                        "# the character: -9999 is 0, -1..-9 are 1..9); 2000 ends the section.\n";
@@ -70,8 +72,9 @@ bool WriteDigitFont(const std::string& path) {
     std::string text = "# End-of-round digit font: 13 rows per glyph, '#' is ink.\n";
     for (char c : std::string("0123456789")) {
         text += std::string("glyph ") + c + "\n";
-        for (const std::string& row : skin::DigitGlyph(c))
+        for (const std::string& row : skin::DigitGlyph(c)) {
             text += row + "\n";
+        }
     }
     return WriteText(path, text);
 }
@@ -91,8 +94,9 @@ bool WriteSceneFiles(const std::string& dir, const std::string& packFolder) {
         spec.phase = 6;
         spec.variant = 1;
         spec.sceneIndex = static_cast<int>(i);
-        for (const skin::SceneItem& item : scene.items)
+        for (const skin::SceneItem& item : scene.items) {
             spec.itemNames.push_back(item.name);
+        }
         const Point o = DefaultOrigin(6);
         ctx.WindowCapture = ComposeScreen(ctx.Templates, spec);
         ctx.SceneVariant = spec.variant;
@@ -102,19 +106,23 @@ bool WriteSceneFiles(const std::string& dir, const std::string& packFolder) {
                      o.x + skin::kSceneIdRegionB.x2, o.y + skin::kSceneIdRegionB.y2};
         const std::string idA = RegionSceneId(ctx.WindowCapture, a);
         const std::string idB = RegionSceneId(ctx.WindowCapture, b);
-        if (idA == "unknown" || idB == "0x850c7245" || !ids.insert(idA).second)
+        if (idA == "unknown" || idB == "0x850c7245" || !ids.insert(idA).second) {
             return Fail("scene " + scene.name + " has no id of its own");
+        }
         mps += scene.name + ":" + idA + "\n";
 
         ReadItemBar(ctx, o);
-        if (ctx.ObjectNames.size() != scene.items.size())
+        if (ctx.ObjectNames.size() != scene.items.size()) {
             return Fail("scene " + scene.name + ": the bar reads " +
                         std::to_string(ctx.ObjectNames.size()) + " items");
+        }
         for (std::size_t k = 0; k < scene.items.size(); ++k) {
-            for (std::size_t j = 0; j < k; ++j)
-                if (NamesMatch(ctx.ObjectNames[j], ctx.ObjectNames[k], 3))
+            for (std::size_t j = 0; j < k; ++j) {
+                if (NamesMatch(ctx.ObjectNames[j], ctx.ObjectNames[k], 3)) {
                     return Fail("scene " + scene.name + ": " + scene.items[j].name + " and " +
                                 scene.items[k].name + " read alike");
+                }
+            }
             const Point at = scene.items[k].at;
             questions += scene.name + ":" + ctx.ObjectNames[k] + "\n(" + std::to_string(at.x) +
                          "," + std::to_string(at.y) + ")\n";
@@ -144,8 +152,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-packgen: no output folder\n");
         return 2;
     }
-    while (dir.size() > 1 && dir.back() == '/')
+    while (dir.size() > 1 && dir.back() == '/') {
         dir.pop_back();
+    }
     const std::string packFolder = dir + "/pack";
     std::error_code ec;
     std::filesystem::create_directories(packFolder + "/templates", ec);

@@ -50,18 +50,21 @@ const Glyph* GlyphOf(char c) {
         {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."}, // 9
     }};
     const unsigned char u = static_cast<unsigned char>(c);
-    if (std::isupper(u))
+    if (std::isupper(u)) {
         return &kLetters[static_cast<std::size_t>(c - 'A')];
-    if (std::isdigit(u))
+    }
+    if (std::isdigit(u)) {
         return &kDigits[static_cast<std::size_t>(c - '0')];
+    }
     return nullptr;
 }
 
 } // namespace
 
 int TextWidth(std::string_view text, int scale) {
-    if (text.empty())
+    if (text.empty()) {
         return 0;
+    }
     return (static_cast<int>(text.size()) * kLetterPitch - 1) * scale;
 }
 
@@ -69,18 +72,22 @@ void DrawText(Image& image, int x, int y, std::string_view text, Colour ink, int
     int left = x;
     for (char c : text) {
         if (const Glyph* glyph = GlyphOf(c)) {
-            for (int row = 0; row < kLetterHeight; ++row)
+            for (int row = 0; row < kLetterHeight; ++row) {
                 for (int col = 0; col < kLetterWidth; ++col) {
-                    if ((*glyph)[static_cast<std::size_t>(row)][col] != '#')
+                    if ((*glyph)[static_cast<std::size_t>(row)][col] != '#') {
                         continue;
-                    for (int dy = 0; dy < scale; ++dy)
+                    }
+                    for (int dy = 0; dy < scale; ++dy) {
                         for (int dx = 0; dx < scale; ++dx) {
                             const int px = left + col * scale + dx;
                             const int py = y + row * scale + dy;
-                            if (image.contains(px, py))
+                            if (image.contains(px, py)) {
                                 image.setPixel(px, py, ink);
+                            }
                         }
+                    }
                 }
+            }
         }
         left += kLetterPitch * scale;
     }

@@ -22,33 +22,39 @@ Colour SceneColour(Lcg& rng) {
 }
 
 void Fill(Image& image, const Rect& r, Colour colour) {
-    for (int y = std::max(0, r.y1); y <= std::min(image.height() - 1, r.y2); ++y)
-        for (int x = std::max(0, r.x1); x <= std::min(image.width() - 1, r.x2); ++x)
+    for (int y = std::max(0, r.y1); y <= std::min(image.height() - 1, r.y2); ++y) {
+        for (int x = std::max(0, r.x1); x <= std::min(image.width() - 1, r.x2); ++x) {
             image.setPixel(x, y, colour);
+        }
+    }
 }
 
 void FillDisc(Image& image, Point centre, int radius, Colour colour, const Rect& clip) {
-    for (int y = centre.y - radius; y <= centre.y + radius; ++y)
+    for (int y = centre.y - radius; y <= centre.y + radius; ++y) {
         for (int x = centre.x - radius; x <= centre.x + radius; ++x) {
             const int dx = x - centre.x;
             const int dy = y - centre.y;
             if (dx * dx + dy * dy <= radius * radius && x >= clip.x1 && x <= clip.x2 &&
-                y >= clip.y1 && y <= clip.y2 && image.contains(x, y))
+                y >= clip.y1 && y <= clip.y2 && image.contains(x, y)) {
                 image.setPixel(x, y, colour);
+            }
         }
+    }
 }
 
 std::vector<SceneItem> Items(const std::vector<std::string>& names, std::uint32_t seed) {
     // A 6 x 4 grid of spots over the picture, away from the hashed regions and
     // the OK button's place; each scene takes its own spots.
     std::vector<Point> spots;
-    for (int row = 0; row < 4; ++row)
+    for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 6; ++column) {
             const Point p{60 + column * 125, -460 + row * 100};
-            if (p.x > 280 && p.x < 350 && p.y > -160)
+            if (p.x > 280 && p.x < 350 && p.y > -160) {
                 continue;
+            }
             spots.push_back(p);
         }
+    }
     Lcg rng{seed};
     std::vector<SceneItem> items;
     for (const std::string& name : names) {
@@ -120,8 +126,9 @@ void DrawScene(Image& image, Point origin, const PracticeScene& scene,
     }
     // The items: a small disc with a darker core each.
     for (const SceneItem& item : scene.items) {
-        if (std::find(gone.begin(), gone.end(), item.name) != gone.end())
+        if (std::find(gone.begin(), gone.end(), item.name) != gone.end()) {
             continue;
+        }
         Lcg itemRng{static_cast<std::uint32_t>(item.name.size() * 7919u + item.name[0])};
         const Point at{origin.x + item.at.x, origin.y + item.at.y};
         FillDisc(image, at, 9, SceneColour(itemRng), area);

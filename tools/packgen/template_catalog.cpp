@@ -157,11 +157,15 @@ std::vector<Colour> FreePalette() {
                                        Rgb(128, 128, 128), Rgb(128, 128, 255)};
     std::vector<Colour> palette;
     const int levels[] = {0, 128, 255};
-    for (int r : levels)
-        for (int g : levels)
-            for (int b : levels)
-                if (!reserved.count(Rgb(r, g, b)))
+    for (int r : levels) {
+        for (int g : levels) {
+            for (int b : levels) {
+                if (!reserved.count(Rgb(r, g, b))) {
                     palette.push_back(Rgb(r, g, b));
+                }
+            }
+        }
+    }
     return palette;
 }
 
@@ -183,8 +187,9 @@ std::pair<Colour, Colour> FixedPair(const Row& row) {
     default:
         break;
     }
-    if (row.number == 433)
+    if (row.number == 433) {
         return {kBlue, kPaleYellow};
+    }
     return {0, 0};
 }
 
@@ -192,11 +197,14 @@ std::vector<TemplateSpec> BuildCatalogue() {
     const std::vector<Colour> palette = FreePalette();
     std::vector<std::pair<Colour, Colour>> pairs;
     // Pairs far apart in brightness first, so words stay readable.
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        for (std::size_t j = 0; j < palette.size(); ++j)
-            if (i < j &&
-                !(std::set<Colour>{palette[i], palette[j]} == std::set<Colour>{kBlue, kPaleYellow}))
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        for (std::size_t j = 0; j < palette.size(); ++j) {
+            if (i < j && !(std::set<Colour>{palette[i], palette[j]} ==
+                           std::set<Colour>{kBlue, kPaleYellow})) {
                 pairs.emplace_back(palette[i], palette[j]);
+            }
+        }
+    }
     auto brightness = [](Colour c) { return RedOf(c) + GreenOf(c) + BlueOf(c); };
     std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
         return std::abs(brightness(a.first) - brightness(a.second)) >
@@ -239,9 +247,11 @@ struct Lcg {
 };
 
 void FillRect(Image& image, int x1, int y1, int x2, int y2, Colour colour) {
-    for (int y = std::max(0, y1); y <= std::min(image.height() - 1, y2); ++y)
-        for (int x = std::max(0, x1); x <= std::min(image.width() - 1, x2); ++x)
+    for (int y = std::max(0, y1); y <= std::min(image.height() - 1, y2); ++y) {
+        for (int x = std::max(0, x1); x <= std::min(image.width() - 1, x2); ++x) {
             image.setPixel(x, y, colour);
+        }
+    }
 }
 
 void DrawHomeIcon(Image& image, const TemplateSpec& spec) {
@@ -249,8 +259,9 @@ void DrawHomeIcon(Image& image, const TemplateSpec& spec) {
     const int w = image.width();
     const int mid = w / 2;
     // roof
-    for (int row = 0; row <= mid - 3; ++row)
+    for (int row = 0; row <= mid - 3; ++row) {
         FillRect(image, mid - row, 3 + row, mid + row, 3 + row, spec.ink);
+    }
     // walls with a door
     FillRect(image, 5, mid + 1, w - 6, w - 4, spec.ink);
     FillRect(image, mid - 2, w - 9, mid + 2, w - 4, spec.ground);
@@ -267,8 +278,9 @@ void DrawFrameEdge(Image& image, const TemplateSpec& spec) {
 void DrawWord(Image& image, const TemplateSpec& spec) {
     image.fill(spec.ground);
     int scale = 1;
-    if (TextWidth(spec.text, 2) + 4 <= spec.width && kLetterHeight * 2 + 2 <= spec.height)
+    if (TextWidth(spec.text, 2) + 4 <= spec.width && kLetterHeight * 2 + 2 <= spec.height) {
         scale = 2;
+    }
     int textWidth = TextWidth(spec.text, scale);
     std::string text = spec.text;
     while (textWidth > spec.width && text.size() > 1) {
@@ -299,10 +311,13 @@ void DrawIcon(Image& image, const TemplateSpec& spec) {
         image.setPixel(1, y, spec.ink);
         image.setPixel(w - 2, y, spec.ink);
     }
-    for (int y = 3; y < h - 3; ++y)
-        for (int x = 3; x < w - 3; ++x)
-            if (rng.next() % 2 == 0)
+    for (int y = 3; y < h - 3; ++y) {
+        for (int x = 3; x < w - 3; ++x) {
+            if (rng.next() % 2 == 0) {
                 image.setPixel(x, y, spec.ink);
+            }
+        }
+    }
 }
 
 void DrawSquare(Image& image, const TemplateSpec& spec) {
@@ -313,8 +328,9 @@ void DrawSquare(Image& image, const TemplateSpec& spec) {
 void DrawStrips(Image& image, const TemplateSpec& spec) {
     image.fill(spec.ink);
     const int period = (spec.number == 219 || spec.number == 218) ? 3 : 4;
-    for (int y = period - 1; y < image.height(); y += period)
+    for (int y = period - 1; y < image.height(); y += period) {
         FillRect(image, 0, y, image.width() - 1, y, spec.ground);
+    }
 }
 
 void DrawLetterO(Image& image, const TemplateSpec& spec) {
@@ -335,9 +351,11 @@ const std::vector<TemplateSpec>& TemplateCatalogue() {
 }
 
 const TemplateSpec* FindTemplateSpec(int number) {
-    for (const TemplateSpec& spec : TemplateCatalogue())
-        if (spec.number == number)
+    for (const TemplateSpec& spec : TemplateCatalogue()) {
+        if (spec.number == number) {
             return &spec;
+        }
+    }
     return nullptr;
 }
 

@@ -30,13 +30,14 @@ Image BusyPicture(int width, int height, std::uint64_t seed) {
     SampleRandom random(seed);
     Image image(width, height);
     // A backdrop of two crossing gradients with grain, as painted scenery is.
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int grain = random.below(17) - 8;
             Put(image, x, y, 40 + x * 150 / std::max(1, width) + grain,
                 60 + y * 120 / std::max(1, height) + grain,
                 90 + (x + y) * 100 / std::max(1, width + height) + grain);
         }
+    }
     // Filled panels and discs in flat colours, some with shading.
     for (int shape = 0; shape < 90; ++shape) {
         const int w = 8 + random.below(std::max(1, width / 6));
@@ -46,16 +47,18 @@ Image BusyPicture(int width, int height, std::uint64_t seed) {
         const int b = random.below(256), g = random.below(256), r = random.below(256);
         const bool disc = random.below(3) == 0;
         const bool shaded = random.below(2) == 0;
-        for (int y = top; y < std::min(height, top + h); ++y)
+        for (int y = top; y < std::min(height, top + h); ++y) {
             for (int x = left; x < std::min(width, left + w); ++x) {
                 if (disc) {
                     const long dx = 2L * (x - left) - w, dy = 2L * (y - top) - h;
-                    if (dx * dx * h * h + dy * dy * w * w > 1L * w * w * h * h)
+                    if (dx * dx * h * h + dy * dy * w * w > 1L * w * w * h * h) {
                         continue;
+                    }
                 }
                 const int shade = shaded ? (y - top) * 40 / h - 20 : 0;
                 Put(image, x, y, b + shade, g + shade, r + shade);
             }
+        }
     }
     // Bands of short dark strokes, the look of lines of text.
     for (int band = 0; band < 25; ++band) {
@@ -65,9 +68,11 @@ Image BusyPicture(int width, int height, std::uint64_t seed) {
         while (x < end) {
             const int stroke = 1 + random.below(3);
             const int tall = 5 + random.below(6);
-            for (int sx = x; sx < std::min(end, x + stroke); ++sx)
-                for (int y = top; y < std::min(height, top + tall); ++y)
+            for (int sx = x; sx < std::min(end, x + stroke); ++sx) {
+                for (int y = top; y < std::min(height, top + tall); ++y) {
                     Put(image, sx, y, 20, 20, 30);
+                }
+            }
             x += stroke + 1 + random.below(4);
         }
     }
@@ -78,7 +83,7 @@ Image Emblem(int size, std::uint64_t seed) {
     SampleRandom random(seed);
     Image image(size, size);
     const int centre = size / 2;
-    for (int y = 0; y < size; ++y)
+    for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const int ring = (std::abs(x - centre) + std::abs(y - centre)) % 4;
             const int grain = random.below(9) - 4;
@@ -87,17 +92,20 @@ Image Emblem(int size, std::uint64_t seed) {
             Put(image, x, y, kRings[ring][0] + grain, kRings[ring][1] + grain,
                 kRings[ring][2] + grain);
         }
+    }
     return image;
 }
 
 void PastePicture(Image& picture, const Image& piece, int left, int top) {
     for (int y = 0; y < piece.height(); ++y) {
-        if (top + y < 0 || top + y >= picture.height())
+        if (top + y < 0 || top + y >= picture.height()) {
             continue;
+        }
         const int from = std::max(0, -left);
         const int to = std::min(piece.width(), picture.width() - left);
-        if (from >= to)
+        if (from >= to) {
             continue;
+        }
         std::memcpy(picture.row(top + y) + static_cast<std::size_t>(left + from) * 3,
                     piece.row(y) + static_cast<std::size_t>(from) * 3,
                     static_cast<std::size_t>(to - from) * 3);
