@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "screen/image/matching.h"
+#include "state/game_phase.h"
 #include "util/geometry_ops.h"
 
 namespace {
@@ -37,7 +38,7 @@ Point PlanTargets(Engine& engine, const PlanSnapshot& in) {
     c.FallbackActive = false;
     Point result = kNoPoint;
     int count = 0;
-    if (in.phase != 6) {
+    if (in.phase != kPhaseScene) {
         return result;
     }
     // Records of a scene the list does not know never apply.

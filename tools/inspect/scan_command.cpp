@@ -9,6 +9,7 @@
 #include "engine/connect.h"
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
+#include "state/signature.h"
 #include "tools/inspect/arguments.h"
 #include "tools/inspect/commands.h"
 #include "tools/inspect/decision_lines.h"
@@ -101,7 +102,7 @@ int RunScan(CommandArgs args) {
     PrintLine("signature", signature);
     PrintLine("scene", ctx.CurrentScene);
     PrintLine("names", Joined(ctx.ObjectNames));
-    if (signature[27] == 'X') {
+    if (signature[kPosFrameEdge] == kFound) {
         std::printf("tokens %d\n", game.ReadRoundTokens());
         std::printf("score %d\n", game.ReadRoundScore());
     }
