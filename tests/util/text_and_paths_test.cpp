@@ -109,8 +109,8 @@ TEST(Folders, InstalledInBinFindsShareAndKeepsUserFilesOutOfBin) {
         return std::filesystem::is_directory(folder);
     };
 
-    EXPECT_EQ(InstalledFolder(setup), root.Folder() + "usr/bin/../share/velmora/");
-    EXPECT_EQ(PackFolder(setup), root.Folder() + "usr/bin/../share/velmora/pack");
+    EXPECT_EQ(InstalledFolder(setup), root.Folder() + "usr/share/velmora/");
+    EXPECT_EQ(PackFolder(setup), root.Folder() + "usr/share/velmora/pack");
     EXPECT_EQ(DataFolder(setup), root.Folder() + "home/.local/share/velmora/");
     EXPECT_EQ(root.Read("home/.local/share/velmora/mps.txt"), "Hall:0x00000001\n");
 
