@@ -1,6 +1,7 @@
 // velmora-packgen: draws the practice skin beside the executable (or into the
 // folder given): pack/templates/<n>.bmp, pack/letters.txt, pack/digits.txt,
-// mps.txt and questions.txt. Every run writes the same bytes.
+// pack/fingerprints.txt, pack/pairs.txt, mps.txt and questions.txt. Every
+// run writes the same bytes.
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "text/letter_table.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/digit_font.h"
+#include "tools/packgen/level_titles.h"
 #include "tools/packgen/practice_scenes.h"
 #include "tools/packgen/template_catalog.h"
 #include "util/executable.h"
@@ -165,6 +167,9 @@ int main(int argc, char** argv) {
     }
     const bool ok = WriteTemplates(packFolder + "/templates") &&
                     WriteLetterTable(packFolder + "/letters.txt") &&
-                    WriteDigitFont(packFolder + "/digits.txt") && WriteSceneFiles(dir, packFolder);
+                    WriteDigitFont(packFolder + "/digits.txt") &&
+                    WriteText(packFolder + "/fingerprints.txt", skin::FingerprintsFileText()) &&
+                    WriteText(packFolder + "/pairs.txt", skin::PairsFileText()) &&
+                    WriteSceneFiles(dir, packFolder);
     return ok ? 0 : 1;
 }
