@@ -241,6 +241,26 @@ TEST_F(PackLint, NoTemplateMatchesOnAPlainPracticeScreen) {
     results.tokensCentre = "7";
     results.scoreCentre = "0";
     screens.push_back({"results panel", results});
+    // Mini-game boards: circuits in a dark and a near-white stub colour, and a
+    // level caption beside the bright badge.
+    for (const auto& [first, second] : {std::pair<Colour, Colour>{0x959595, 0x6659D1},
+                                        std::pair<Colour, Colour>{0xFFFFFE, 0x11181A}}) {
+        ScreenSpec circuit;
+        circuit.phase = 19;
+        circuit.drawAnchor = false;
+        circuit.circuitColour1 = first;
+        circuit.circuitColour2 = second;
+        for (int i = 0; i < 45; ++i) {
+            circuit.circuitTiles.push_back(i % 2 ? "1212" : "2121");
+        }
+        screens.push_back({"circuit board", circuit});
+    }
+    ScreenSpec titled;
+    titled.phase = 18;
+    titled.drawAnchor = false;
+    titled.levelTitle = 1;
+    titled.brightBadge = true;
+    screens.push_back({"level title", titled});
 
     for (const auto& [name, spec] : screens) {
         const Image screen = ComposeScreen(pack_, spec);
