@@ -38,6 +38,46 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
+std::string Points(const std::vector<Point>& points) {
+    std::string out;
+    for (const Point& p : points) {
+        out += (out.empty() ? "" : ";") + std::to_string(p.x) + "," + std::to_string(p.y);
+    }
+    return out;
+}
+
+char Connector(int side) {
+    return side == 1 ? '1' : '0';
+}
+
+// The mini-game boards as this scan read them; a line only for what is set.
+std::string MiniGameLines(const Context& ctx) {
+    std::string out;
+    if (!ctx.CircuitTiles.empty()) {
+        out += "circuit";
+        for (const curcuit& tile : ctx.CircuitTiles) {
+            out += ' ';
+            out += Connector(tile.left);
+            out += Connector(tile.up);
+            out += Connector(tile.right);
+            out += Connector(tile.down);
+        }
+        out += "\n";
+    }
+    const std::pair<const char*, const std::vector<Point>*> lists[] = {
+        {"pairs", &ctx.PairPoints}, {"grid", &ctx.GridCells}, {"cellpair", &ctx.CellPair}};
+    for (const auto& [key, points] : lists) {
+        if (!points->empty()) {
+            out += std::string(key) + " " + Points(*points) + "\n";
+        }
+    }
+    if (ctx.PuzzlePicture != -1) {
+        out += "picture " + std::to_string(ctx.PuzzlePicture) + " " +
+               std::to_string(ctx.PuzzlePieceCount) + "\n";
+    }
+    return out;
+}
+
 } // namespace
 
 int RunScan(CommandArgs args) {
@@ -106,6 +146,9 @@ int RunScan(CommandArgs args) {
         std::printf("tokens %d\n", game.ReadRoundTokens());
         std::printf("score %d\n", game.ReadRoundScore());
     }
+    // Read before deciding, so the lines show the scan's own reading.
+    const std::string miniGames = MiniGameLines(ctx);
     PrintDecisionLines(ctx, signature);
+    std::fputs(miniGames.c_str(), stdout);
     return kAnswered;
 }

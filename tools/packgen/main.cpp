@@ -1,7 +1,8 @@
 // velmora-packgen: draws the practice skin beside the executable (or into the
 // folder given): pack/templates/<n>.bmp, the dialog's pictures in
 // pack/skin/<n>.bmp, its icons in pack/icons/, pack/letters.txt,
-// pack/digits.txt, mps.txt and questions.txt. Every run writes the same bytes.
+// pack/digits.txt, pack/fingerprints.txt, pack/pairs.txt, mps.txt and
+// questions.txt. Every run writes the same bytes.
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "text/letter_table.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/digit_font.h"
+#include "tools/packgen/level_titles.h"
 #include "tools/packgen/practice_scenes.h"
 #include "tools/packgen/skin_pictures.h"
 #include "tools/packgen/template_catalog.h"
@@ -190,6 +192,9 @@ int main(int argc, char** argv) {
     }
     const bool ok = WriteTemplates(packFolder + "/templates") && WriteSkin(packFolder) &&
                     WriteLetterTable(packFolder + "/letters.txt") &&
-                    WriteDigitFont(packFolder + "/digits.txt") && WriteSceneFiles(dir, packFolder);
+                    WriteDigitFont(packFolder + "/digits.txt") &&
+                    WriteText(packFolder + "/fingerprints.txt", skin::FingerprintsFileText()) &&
+                    WriteText(packFolder + "/pairs.txt", skin::PairsFileText()) &&
+                    WriteSceneFiles(dir, packFolder);
     return ok ? 0 : 1;
 }
