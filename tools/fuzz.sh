@@ -4,18 +4,28 @@
 # executions and whether it stopped; exits non-zero when any stopped. An input
 # that stops a target is left in build-fuzz/artifacts/: copy it to
 # tests/<module>/data/regressions/ so the unit tests replay it.
-#   tools/fuzz.sh [SECONDS]
+#   tools/fuzz.sh [SECONDS] [TARGET...]   (every target when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-300}
+shift || true
 JOBS=$(nproc)
 OUT=build-fuzz
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF -DVELMORA_PLATFORM=null >/dev/null
-targets=$(sed -n 's/^velmora_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
+targets=${*:-$(sed -n 's/^velmora_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)}
 # shellcheck disable=SC2086
 cmake --build "$OUT" -j"$JOBS" --target $targets >/dev/null
+
+# A folder holding one seed file, when the build has made that file.
+seed_file() {
+  if [ -f "$1" ]; then
+    mkdir -p "$OUT/seeds/$2"
+    cp "$1" "$OUT/seeds/$2/"
+    echo "$OUT/seeds/$2"
+  fi
+}
 
 # Seeds: the inputs that once broke a reader, and the shipped data files.
 seeds_for() {
@@ -24,6 +34,8 @@ seeds_for() {
     fuzz_ini) echo tests/settings/data/regressions ;;
     fuzz_image_loader) echo tests/screen/data/regressions ;;
     fuzz_letter_table) echo tests/text/data/regressions ;;
+    fuzz_title_fingerprints) seed_file build/bin/pack/fingerprints.txt "$1" ;;
+    fuzz_pair_lists) seed_file build/bin/pack/pairs.txt "$1" ;;
     *) ;;
   esac
 }
