@@ -45,3 +45,26 @@ fi
 grep -q "loaded [0-9]* questions from $home/.local/share/velmora/questions.txt" "$root/velmora.log" ||
   { cat "$root/velmora.log" >&2; fail "the unpacked velmora did not read its seeded question file"; }
 echo "check-deb: the unpacked velmora found its pack and data and ran until stopped"
+
+# On a Debian root with apt (as in CI), install the package for real, with its
+# dependencies, run the installed program the same way, and remove it again.
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null && [ "${VELMORA_DEB_INSTALL:-1}" = 1 ]; then
+  if dpkg-query -W -f='${Status}' velmora 2>/dev/null | grep -q "install ok installed"; then
+    echo "check-deb: velmora is already installed here; not replacing it"
+    exit 0
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$(realpath "$deb")" \
+    >"$root/apt.log" 2>&1 || { cat "$root/apt.log" >&2; fail "apt-get could not install $deb"; }
+  trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -q velmora >/dev/null 2>&1; rm -rf "$root"' EXIT
+  home2=$root/home-installed
+  mkdir -p "$home2"
+  set +e
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u DISPLAY HOME="$home2" XDG_RUNTIME_DIR="$root/run" \
+    QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/velmora 2>"$root/installed.log"
+  status=$?
+  set -e
+  [ "$status" -eq 124 ] || { cat "$root/installed.log" >&2; fail "installed velmora ended by itself (status $status)"; }
+  grep -q "loaded [0-9]* questions from $home2/.local/share/velmora/questions.txt" "$root/installed.log" ||
+    { cat "$root/installed.log" >&2; fail "the installed velmora did not find its pack and data"; }
+  echo "check-deb: installed with apt-get, /usr/bin/velmora found /usr/share/velmora, removed again"
+fi
