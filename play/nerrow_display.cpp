@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "screen/image/bitmap_ops.h"
 #include "state/signature.h"
@@ -11,7 +12,6 @@ namespace {
 
 const Logger kLog("panel");
 
-constexpr Colour kWhite = 0xFFFFFF;
 // The first and last signature positions whose icon stands for the screen.
 constexpr int kFirstIconPosition = 12;
 constexpr int kLastIconPosition = 27;
@@ -204,8 +204,37 @@ Image RenderPanel(const PanelPaint& paint, const PanelPictures& pictures, const 
     return panel;
 }
 
+namespace {
+
+bool IsWhite(const std::uint8_t* bgr) {
+    return bgr[0] == 0xFF && bgr[1] == 0xFF && bgr[2] == 0xFF;
+}
+
+} // namespace
+
 void DrawTransparent(Image& target, const Image& picture, Point topLeft) {
-    DrawTransparentStretched(target, picture, topLeft, picture.width(), picture.height());
+    if (picture.empty()) {
+        return;
+    }
+    const int x0 = std::max(0, -topLeft.x);
+    const int x1 = std::min(picture.width(), target.width() - topLeft.x);
+    for (int y = std::max(0, -topLeft.y); y < picture.height(); ++y) {
+        const int ty = topLeft.y + y;
+        if (ty >= target.height()) {
+            break;
+        }
+        const std::uint8_t* from = picture.row(y);
+        std::uint8_t* to = target.row(ty);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = from + 3 * x;
+            if (!IsWhite(p)) {
+                std::uint8_t* q = to + 3 * (topLeft.x + x);
+                q[0] = p[0];
+                q[1] = p[1];
+                q[2] = p[2];
+            }
+        }
+    }
 }
 
 void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft, int width,
@@ -213,48 +242,58 @@ void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft
     if (picture.empty() || width <= 0 || height <= 0) {
         return;
     }
+    if (width == picture.width() && height == picture.height()) {
+        DrawTransparent(target, picture, topLeft);
+        return;
+    }
     const auto sw = static_cast<std::int64_t>(picture.width());
     const auto sh = static_cast<std::int64_t>(picture.height());
-    for (int dy = 0; dy < height; ++dy) {
+    // The source columns each target column covers, worked out once.
+    std::vector<int> colFrom(static_cast<std::size_t>(width));
+    std::vector<int> colTo(static_cast<std::size_t>(width));
+    for (int dx = 0; dx < width; ++dx) {
+        const auto from = static_cast<int>(dx * sw / width);
+        colFrom[static_cast<std::size_t>(dx)] = from;
+        colTo[static_cast<std::size_t>(dx)] =
+            std::max(from + 1, static_cast<int>((dx + 1) * sw / width));
+    }
+    const int dxBegin = std::max(0, -topLeft.x);
+    const int dxEnd = std::min(width, target.width() - topLeft.x);
+    for (int dy = std::max(0, -topLeft.y); dy < height; ++dy) {
         const int ty = topLeft.y + dy;
-        if (ty < 0 || ty >= target.height()) {
-            continue;
+        if (ty >= target.height()) {
+            break;
         }
         const auto y0 = static_cast<int>(dy * sh / height);
         const auto y1 = std::max(y0 + 1, static_cast<int>((dy + 1) * sh / height));
-        for (int dx = 0; dx < width; ++dx) {
-            const int tx = topLeft.x + dx;
-            if (tx < 0 || tx >= target.width()) {
-                continue;
-            }
-            const auto x0 = static_cast<int>(dx * sw / width);
-            const auto x1 = std::max(x0 + 1, static_cast<int>((dx + 1) * sw / width));
-            unsigned r = 0;
-            unsigned g = 0;
-            unsigned b = 0;
+        std::uint8_t* to = target.row(ty);
+        for (int dx = dxBegin; dx < dxEnd; ++dx) {
+            const int x0 = colFrom[static_cast<std::size_t>(dx)];
+            const int x1 = colTo[static_cast<std::size_t>(dx)];
+            unsigned sum[3] = {0, 0, 0};
             int white = 0;
             int other = 0;
             for (int y = y0; y < y1; ++y) {
-                for (int x = x0; x < x1; ++x) {
-                    const Colour c = picture.pixel(x, y);
-                    if (c == kWhite) {
+                const std::uint8_t* p = picture.row(y) + 3 * x0;
+                for (int x = x0; x < x1; ++x, p += 3) {
+                    if (IsWhite(p)) {
                         ++white;
                         continue;
                     }
                     ++other;
-                    r += RedOf(c);
-                    g += GreenOf(c);
-                    b += BlueOf(c);
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
                 }
             }
             if (white >= other) {
                 continue;
             }
             const auto n = static_cast<unsigned>(other);
-            target.setPixel(tx, ty,
-                            MakeColour(static_cast<std::uint8_t>((r + n / 2) / n),
-                                       static_cast<std::uint8_t>((g + n / 2) / n),
-                                       static_cast<std::uint8_t>((b + n / 2) / n)));
+            std::uint8_t* q = to + 3 * (topLeft.x + dx);
+            for (int c = 0; c < 3; ++c) {
+                q[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+            }
         }
     }
 }

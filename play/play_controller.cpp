@@ -192,7 +192,8 @@ void PlayController::PlayTick() {
 }
 
 void PlayController::DeferredPlay() {
-    if (PlanRunning()) {
+    // Polls on while the plan runs, or while an execution waits: no scan inside it.
+    if (PlanRunning() || Executing()) {
         return;
     }
     timers_.KillTimer(PlayTimer::DeferredPlay);

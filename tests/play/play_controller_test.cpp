@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/engine.h"
@@ -360,6 +362,11 @@ TEST_F(PlayTest, ClockLineStartsAfterTheFirstMinute) {
     EXPECT_EQ(FormatElapsed(3'661'999), "01:01:01");
     EXPECT_EQ(FormatElapsed(25 * 3'600'000 + 1000), "01:00:01") << "wraps like a time of day";
     EXPECT_EQ(FormatElapsed(-1000), "23:59:59");
+    // The system's local time lies within a day of the universal time.
+    const auto utcMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    EXPECT_LT(std::llabs(SystemLocalClock().LocalMs() - utcMs), 24LL * 3'600'000);
 
     controller.Start();
     controller.ToggleAutoPlay();
