@@ -120,6 +120,26 @@ TEST_F(PlayTest, PlayHintWithAPlanWaitsForItThenStopsAfterClicking) {
     }
 }
 
+TEST_F(PlayTest, ShowHintWaitsForAPlanAndMarksOnlyAFoundTarget) {
+    ctx.FocusRect = {0, 0, 99, 49};
+    for (const Point found : {kNoPoint, Point{40, 30}}) {
+        SCOPED_TRACE(found == kNoPoint ? "no target" : "a target");
+        DecideByPlanning();
+        controller.ShowHint();
+        EXPECT_EQ(timers.PeriodOf(PlayTimer::DeferredHint), kPlanPollMs);
+        timers.RunFor(10 * kPlanPollMs);
+        EXPECT_TRUE(timers.Armed(PlayTimer::DeferredHint)) << "polls while the plan runs";
+        EXPECT_EQ(controller.panel().markers()[0], kNoPoint);
+        FinishPlan(found);
+        timers.RunFor(kPlanPollMs);
+        EXPECT_FALSE(timers.Armed(PlayTimer::DeferredHint));
+        EXPECT_EQ(controller.panel().markers()[0],
+                  (found == kNoPoint ? kNoPoint : Point{found.x + 1, found.y + 6}));
+        EXPECT_FALSE(AutoPlayOn());
+        EXPECT_TRUE(game.executed.empty()) << "a hint clicks nothing";
+    }
+}
+
 TEST_F(PlayTest, EndOfRoundStopsBeforeDecidingUnlessPlayingAgain) {
     game.signature = SignatureWith({kPosFrameEdge});
     ctx.PlayTime = kPlayTimeNeverStop;
