@@ -3,7 +3,10 @@
 // the deferred play and hint, and the three play commands (AutoPlay, Show
 // Hint, Play Hint) with their stop rules. Toolkit-free: the front end runs
 // the timers (TimerHost), shows the view (PlayView) and pumps its events
-// inside the executor's waits; everything here runs on the dialog's thread.
+// inside the executor's waits (WaitPump), so timers and commands may arrive
+// in the middle of an execution: no play tick starts while another is in
+// progress, and no scan runs until the execution is over. Everything here
+// runs on the dialog's thread.
 
 #include <cstdint>
 
