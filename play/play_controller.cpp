@@ -105,8 +105,7 @@ std::uint32_t PlayController::PlayPeriodMs() const {
 }
 
 std::uint32_t PlayController::SpeedPeriodMs() const {
-    // A zero period would spin the loop.
-    return static_cast<std::uint32_t>(std::max(ctx_.PlaySpeed, 1)) * kPlaySpeedUnitMs;
+    return static_cast<std::uint32_t>(std::max(ctx_.PlaySpeed, 0)) * kPlaySpeedUnitMs;
 }
 
 bool PlayController::Execute(const ActionList& list) {
