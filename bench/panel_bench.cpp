@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace play;
+
 constexpr double kPaintGoalUs = 1000.0;
 
 Image Noise(int width, int height, std::uint32_t seed) {

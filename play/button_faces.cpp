@@ -1,5 +1,7 @@
 #include "play/button_faces.h"
 
+namespace play {
+
 DialogButtons ButtonFacesFor(bool autoPlayOn, bool expanded) {
     DialogButtons b;
     b.autoPlay =
@@ -10,3 +12,5 @@ DialogButtons ButtonFacesFor(bool autoPlayOn, bool expanded) {
         expanded ? ButtonFaces{138, 139, 140, 160, true} : ButtonFaces{141, 142, 143, 161, true};
     return b;
 }
+
+} // namespace play

@@ -3,6 +3,8 @@
 // may be pressed, for the AutoPlay and collapse states. The numbers are the
 // face bitmaps of the skin (102 x 36 pixels each).
 
+namespace play {
+
 struct ButtonFaces {
     int normal = 0;
     int hover = 0;
@@ -22,3 +24,5 @@ struct DialogButtons {
 // faces, Play Hint enabled, Show Hint enabled only while expanded.
 // Collapsed: the EXPAND faces on the collapse button.
 DialogButtons ButtonFacesFor(bool autoPlayOn, bool expanded);
+
+} // namespace play

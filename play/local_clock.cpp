@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace play {
+
 namespace {
 
 constexpr std::int64_t kMsPerSecond = 1000;
@@ -53,3 +55,5 @@ std::string FormatElapsed(std::int64_t elapsedMs) {
                   static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
     return text;
 }
+
+} // namespace play

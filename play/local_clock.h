@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace play {
+
 class LocalClock {
   public:
     virtual ~LocalClock() = default;
@@ -23,3 +25,5 @@ class SystemLocalClock : public LocalClock {
 // every 24 hours, so 25 h 1 s reads "01:00:01". A negative difference (the
 // clock was set back) reads as the time of day it wraps to.
 std::string FormatElapsed(std::int64_t elapsedMs);
+
+} // namespace play

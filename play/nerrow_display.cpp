@@ -8,6 +8,8 @@
 #include "state/signature.h"
 #include "util/log.h"
 
+namespace play {
+
 namespace {
 
 const Logger kLog("panel");
@@ -297,3 +299,5 @@ void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft
         }
     }
 }
+
+} // namespace play

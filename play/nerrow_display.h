@@ -1,8 +1,8 @@
 #pragma once
-// The status panel's model (NerrowDisplay): the last signature, the hint
-// markers with their blinking and ageing, the choice of icon, thumbnail or
-// magnifier, and a renderer of the panel into an Image that a front end
-// copies to the screen as it is. No toolkit here.
+// The status panel's model (play::NerrowDisplay, behind the front end's panel
+// widget): the last signature, the hint markers with their blinking and
+// ageing, the choice of icon, thumbnail or magnifier, and a renderer of the
+// panel into an Image that the widget shows as it is. No toolkit here.
 
 #include <array>
 #include <functional>
@@ -11,6 +11,8 @@
 
 #include "engine/actions.h"
 #include "state/context.h"
+
+namespace play {
 
 // Marker and picture numbers of the panel.
 constexpr int kMarkerTriangle = 128;  // bitmap 158: red triangle pointing down, 23 x 23
@@ -119,3 +121,5 @@ void DrawTransparent(Image& target, const Image& picture, Point topLeft);
 // it covers are pure white.
 void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft, int width,
                               int height);
+
+} // namespace play

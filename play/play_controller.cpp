@@ -9,6 +9,8 @@
 #include "util/geometry_ops.h"
 #include "util/log.h"
 
+namespace play {
+
 namespace {
 
 const Logger kLog("play");
@@ -344,3 +346,5 @@ void PlayController::PlayHint() {
         ctx_.PlayHintMode = false;
     }
 }
+
+} // namespace play

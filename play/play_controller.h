@@ -20,6 +20,8 @@
 #include "play/timer_host.h"
 #include "state/context.h"
 
+namespace play {
+
 // Status line texts.
 inline constexpr const char* kStatusGameNotFound = "Game Not Found";
 inline constexpr const char* kStatusSearching = "Searching for game area";
@@ -135,3 +137,5 @@ class PlayController {
     bool frontWait_ = false;
     int executingDepth_ = 0;
 };
+
+} // namespace play

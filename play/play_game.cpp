@@ -5,6 +5,8 @@
 #include "platform/input.h"
 #include "screen/game_screen.h"
 
+namespace play {
+
 LiveGame::LiveGame(GameScreen& screen, Engine& engine, ActionExecutor& executor,
                    platform::Input& input)
     : screen_(screen), engine_(engine), executor_(executor), input_(input) {}
@@ -60,3 +62,5 @@ int LiveGame::ReadRoundTokens() {
 int LiveGame::ReadRoundScore() {
     return screen_.ReadRoundScore();
 }
+
+} // namespace play

@@ -17,6 +17,8 @@ namespace platform {
 class Input;
 }
 
+namespace play {
+
 class PlayGame {
   public:
     virtual ~PlayGame() = default;
@@ -75,3 +77,5 @@ class LiveGame : public PlayGame {
     ActionExecutor& executor_;
     platform::Input& input_;
 };
+
+} // namespace play

@@ -4,6 +4,8 @@
 
 #include "util/geometry.h"
 
+namespace play {
+
 class PlayView {
   public:
     virtual ~PlayView() = default;
@@ -21,3 +23,5 @@ class PlayView {
     // Hide the dialog and show the tray icon.
     virtual void HideToTray() = 0;
 };
+
+} // namespace play

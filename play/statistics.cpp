@@ -7,6 +7,8 @@
 #include "state/signature.h"
 #include "util/log.h"
 
+namespace play {
+
 namespace {
 
 const Logger kLog("statistics");
@@ -50,3 +52,5 @@ void Statistics::UpdateStatistics(const std::string& signature, bool anchorInLef
     tokens_ += tokens;
     ShowLines();
 }
+
+} // namespace play

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace play {
+
 class PlayGame;
 class TextLines;
 
@@ -39,3 +41,5 @@ class Statistics {
     int tokens_ = 0;
     bool roundArmed_ = true;
 };
+
+} // namespace play

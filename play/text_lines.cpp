@@ -1,5 +1,7 @@
 #include "play/text_lines.h"
 
+namespace play {
+
 namespace {
 
 bool InRange(int line) {
@@ -42,3 +44,5 @@ Rect TextLineRect(int line, int clientWidth, int clientHeight) {
         return {};
     }
 }
+
+} // namespace play

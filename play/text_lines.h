@@ -9,6 +9,8 @@
 
 #include "util/geometry.h"
 
+namespace play {
+
 constexpr int kTextLineCount = 5;
 constexpr int kStatusLine = 0;
 constexpr int kClockLine = 1;
@@ -39,3 +41,5 @@ class TextLines {
 // bottom strip when the dialog collapses. A zero rectangle for a line out
 // of range.
 Rect TextLineRect(int line, int clientWidth, int clientHeight);
+
+} // namespace play

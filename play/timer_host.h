@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace play {
+
 // The dialog's timers, by the numbers the window system knows them by.
 enum class PlayTimer : int {
     Tray = 103,         // once, 100 ms after a minimise: hide to the tray
@@ -28,3 +30,5 @@ class TimerHost {
     // Stops timer id; a timer that is not running is left alone.
     virtual void KillTimer(PlayTimer id) = 0;
 };
+
+} // namespace play

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace play;
+
 class LivePlayTest : public ScanTest {
   protected:
     LivePlayTest() {

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace play;
+
 constexpr Colour kSkin = 0x203040;
 constexpr Colour kSkinCorner = 0x010203; // the skin pixel at the panel's origin
 constexpr Colour kRed = 0x0000FF;

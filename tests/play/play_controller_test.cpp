@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace play;
+
 constexpr Point kTarget{300, 200};
 
 // The controller with every surrounding fake, on the fake desktop's clock.

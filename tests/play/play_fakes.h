@@ -17,6 +17,8 @@
 #include "play/timer_host.h"
 #include "state/signature.h"
 
+namespace play {
+
 // Periodic timers on the fake desktop's clock. Firing calls the handler,
 // which the test points at the controller.
 class FakeTimerHost : public TimerHost {
@@ -181,3 +183,5 @@ inline std::string SignatureWith(std::initializer_list<int> positions) {
     }
     return s;
 }
+
+} // namespace play
