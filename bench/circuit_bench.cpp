@@ -1,7 +1,8 @@
 // The circuit solver on the hardest boards we can build and on typical ones.
-// Goal: every board decided in under 50 ms. A survey of many random boards
-// reports the slowest one; the last line prints the worst figure against the
-// goal. Times are the thread's processor time.
+// Goal: every board decided exactly (no work limit reached, no search given
+// up) in under 10 ms. A survey of 10,000 random boards in each hard family
+// reports the slowest one and the limit hits; the last line prints the worst
+// figure against the goal. Times are the thread's processor time.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,9 @@
 
 namespace {
 
-constexpr double kGoalMs = 50.0;
+constexpr double kGoalMs = 10.0;
+int surveyLimitHits = 0;
+int surveyGaveUp = 0;
 double worstMs = 0.0;
 std::string worstBoard;
 // The survey's slowest board, benchmarked on its own afterwards.
@@ -185,19 +188,24 @@ BENCHMARK(BM_TurnOnlyBoards)->Unit(benchmark::kMillisecond);
 
 // The slowest of many random boards of every family, outside the timing loop.
 void Survey() {
-    const std::vector<std::pair<const char*, std::vector<double>>> families = {
-        {"typical", {8, 8, 34, 34, 13, 3}},
-        {"crossing-rich", {2, 2, 16, 16, 32, 32}},
-        {"T-rich", {2, 2, 20, 20, 50, 6}},
-        {"straights and corners", {0, 0, 40, 60, 0, 0}},
+    struct Family {
+        const char* name;
+        std::vector<double> weights;
+        int boards;
+    };
+    const std::vector<Family> families = {
+        {"typical", {8, 8, 34, 34, 13, 3}, 2000},
+        {"crossing-rich", {2, 2, 16, 16, 32, 32}, 10000},
+        {"T-rich", {2, 2, 20, 20, 50, 6}, 10000},
+        {"straights and corners", {0, 0, 40, 60, 0, 0}, 2000},
     };
     std::mt19937 rng(12345);
-    for (const auto& [name, weights] : families) {
+    for (const auto& [name, weights, kBoards] : families) {
         double slowest = 0.0;
         std::uint64_t mostNodes = 0;
         int solved = 0;
         int limited = 0;
-        constexpr int kBoards = 2000;
+        int gaveUp = 0;
         for (int i = 0; i < kBoards; ++i) {
             const auto board = RandomBoard(rng, weights);
             const Outcome o = Decide(board);
@@ -209,11 +217,14 @@ void Survey() {
             mostNodes = std::max(mostNodes, o.nodes);
             solved += o.found ? 1 : 0;
             limited += o.limited ? 1 : 0;
+            gaveUp += o.limited && !o.found ? 1 : 0;
             Note(o.ms, std::string("survey ") + name);
         }
-        std::printf("survey %-22s %d boards: %d solved, %d at the work limit, slowest %.3f ms, "
-                    "most steps %llu\n",
-                    name, kBoards, solved, limited, slowest,
+        surveyLimitHits += limited;
+        surveyGaveUp += gaveUp;
+        std::printf("survey %-22s %d boards: %d solved, %d at the work limit, %d given up, "
+                    "slowest %.3f ms, most steps %llu\n",
+                    name, kBoards, solved, limited, gaveUp, slowest,
                     static_cast<unsigned long long>(mostNodes));
     }
 }
@@ -231,7 +242,9 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("survey: %d boards at the work limit, %d given up (goal 0 and 0)\n",
+                surveyLimitHits, surveyGaveUp);
     std::printf("slowest board decided in %.3f ms (%s); goal %.0f ms; ratio to goal %.3f\n",
                 worstMs, worstBoard.c_str(), kGoalMs, worstMs / kGoalMs);
-    return worstMs < kGoalMs ? 0 : 1;
+    return worstMs < kGoalMs && surveyLimitHits == 0 ? 0 : 1;
 }

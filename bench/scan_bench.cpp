@@ -1,7 +1,8 @@
-// One full screen scan: of a located hidden-object scene, and of a window
-// whose game is not located yet (one search sector per scan). Templates are
-// loaded before the timing starts; the capture is a plain copy of a stored
-// picture, so the figures are the recognition's own.
+// One full screen scan: of a located hidden-object scene, of a window whose
+// game is not located yet (one search sector per scan), and of each
+// mini-game whose board the scan reads. Templates are loaded before the
+// timing starts; the capture is a plain copy of a stored picture, so the
+// figures are the recognition's own.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,8 @@
 #include "recognition/scene_identification.h"
 #include "screen/game_screen.h"
 #include "screen/image/bitmap_ops.h"
+#include "state/game_phase.h"
+#include "state/signature.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/practice_scenes.h"
 #include "util/executable.h"
@@ -23,6 +26,7 @@ namespace {
 
 constexpr double kLocatedGoalUs = 1000.0;
 constexpr double kUnlocatedGoalUs = 5000.0;
+constexpr double kMiniGameGoalUs = 2000.0;
 
 // A screen that shows one stored picture at (0, 0), copied out by rows.
 class PictureScreen : public platform::Screen {
@@ -108,6 +112,57 @@ void BM_ScanUnlocatedSectors(benchmark::State& state) {
     state.counters["goal_us"] = kUnlocatedGoalUs;
 }
 BENCHMARK(BM_ScanUnlocatedSectors)->Unit(benchmark::kMicrosecond);
+
+// A mini-game screen of the given phase: its emblem, a level caption the
+// reader recognises, and for the circuit a full board.
+ScreenSpec MiniGameSpec(int phase) {
+    ScreenSpec spec;
+    spec.phase = kPhaseMiniGame;
+    switch (phase) {
+    case kPhaseCircuit:
+        spec.boardEmblem = 287;
+        spec.circuitColour1 = 0x959595;
+        spec.circuitColour2 = 0x6659D1;
+        for (int i = 0; i < 45; ++i) {
+            spec.circuitTiles.push_back(i % 2 ? "1010" : "0201");
+        }
+        break;
+    case kPhaseMatchPieces:
+        spec.present = {kPosMiniGameMark}; // the marks that lead to matching pieces
+        spec.levelTitle = 40;              // played by its fixed route
+        break;
+    case kPhaseGrid:
+        spec.boardEmblem = 286;
+        spec.levelTitle = 62;
+        break;
+    default:
+        spec.boardEmblem = 288;
+        spec.levelTitle = 89;
+        break;
+    }
+    return spec;
+}
+
+void BM_ScanMiniGame(benchmark::State& state) {
+    const int phase = static_cast<int>(state.range(0));
+    Bench bench(MiniGameSpec(phase));
+    bench.game->ScanScreen();
+    if (!bench.ctx.GameLocated || bench.ctx.GamePhase != phase) {
+        state.SkipWithError("the mini-game was not recognised");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.game->ScanScreen());
+    }
+    state.counters["goal_us"] = kMiniGameGoalUs;
+}
+// Circuit, matching pieces, grid and puzzle pieces.
+BENCHMARK(BM_ScanMiniGame)
+    ->Arg(kPhaseCircuit)
+    ->Arg(kPhaseMatchPieces)
+    ->Arg(kPhaseGrid)
+    ->Arg(kPhasePuzzle)
+    ->Unit(benchmark::kMicrosecond);
 
 // The console table, then one line per benchmark against its goal.
 class GoalReporter : public benchmark::ConsoleReporter {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "state/signature.h"
+
 using ActionList = std::vector<std::int32_t>;
 
 // Left-click FirstTarget (every non-empty target in phase 14).
@@ -12,4 +14,4 @@ constexpr std::int32_t ActionClickTargets = 37;
 // Move from FirstTarget to SecondTarget: a drag or two clicks by phase.
 constexpr std::int32_t ActionMove = 38;
 // The Menu button's signature position, pressed by the stuck and idle rules.
-constexpr std::int32_t kMenuButtonPosition = 29;
+constexpr std::int32_t kMenuButtonPosition = kPosMenuButton;

@@ -204,12 +204,14 @@ struct CircuitSolver::Search {
     // Breadth-first over (tile, entry side) without the rule that a wire
     // visits a tile once: every tile a search from `tile` could visit, and
     // whether it could finish at the end tile.
-    TileSet LooseReach(int tile, Mask side, TileSet blocked, bool* canFinish) {
+    TileSet LooseReach(int tile, Mask side, TileSet blocked, bool* canFinish,
+                       TileSet* bumped = nullptr) {
         std::array<Mask, kCircuitTileCount> seen{};
         std::array<std::pair<int, Mask>, kCircuitTileCount * 4> queue{};
         int head = 0;
         int tail = 0;
         TileSet tiles = 0;
+        TileSet hit = 0;
         bool finish = false;
         queue[tail++] = {tile, side};
         seen[static_cast<std::size_t>(tile)] |= side;
@@ -226,6 +228,9 @@ struct CircuitSolver::Search {
                     continue;
                 }
                 const int n = Neighbour(u, d);
+                if (n >= 0 && (blocked & Bit(n))) {
+                    hit |= Bit(n);
+                }
                 if (n < 0 || (blocked & Bit(n)) ||
                     (seen[static_cast<std::size_t>(n)] & kBackSide[d])) {
                     continue;
@@ -237,7 +242,42 @@ struct CircuitSolver::Search {
         if (canFinish) {
             *canFinish = finish;
         }
+        if (bumped) {
+            *bumped = hit;
+        }
         return tiles;
+    }
+
+    // Dead states: (tile, entry side) with the blocked tiles the loose reach
+    // ran into when a search from there found no wire. Every simple path from
+    // that state with at least those tiles blocked is one that search already
+    // tried, so no wire exists there either.
+    static constexpr int kDeadPerState = 8;
+    std::array<std::array<std::array<TileSet, kDeadPerState>, 16>, kCircuitTileCount> dead{};
+    std::array<std::array<std::uint8_t, 16>, kCircuitTileCount> deadCount{};
+    std::array<std::array<std::uint8_t, 16>, kCircuitTileCount> deadNext{};
+
+    bool KnownDead(int t, Mask side, TileSet blocked) const {
+        const auto& sets = dead[static_cast<std::size_t>(t)][side];
+        const int count = deadCount[static_cast<std::size_t>(t)][side];
+        for (int i = 0; i < count; ++i) {
+            if ((sets[static_cast<std::size_t>(i)] & ~blocked) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void RememberDead(int t, Mask side, TileSet blocked) {
+        TileSet bumped = 0;
+        LooseReach(t, side, blocked, nullptr, &bumped);
+        auto& count = deadCount[static_cast<std::size_t>(t)][side];
+        auto& next = deadNext[static_cast<std::size_t>(t)][side];
+        dead[static_cast<std::size_t>(t)][side][next] = bumped;
+        next = static_cast<std::uint8_t>((next + 1) % kDeadPerState);
+        if (count < kDeadPerState) {
+            ++count;
+        }
     }
 
     bool CanReachEnd(int tile, Mask side, TileSet blocked) {
@@ -356,6 +396,10 @@ struct CircuitSolver::Search {
             return false;
         }
         const Mask side = EntrySide(t, p);
+        const TileSet blockedAtEntry = onPath;
+        if (KnownDead(t, side, blockedAtEntry)) {
+            return false;
+        }
         const auto ti = static_cast<std::size_t>(t);
         std::array<Mask, 4> turns{};
         int turnCount = 4;
@@ -466,6 +510,9 @@ struct CircuitSolver::Search {
             }
         }
         onPath &= ~Bit(t);
+        if (!aborted) {
+            RememberDead(t, side, blockedAtEntry);
+        }
         return false;
     }
 };

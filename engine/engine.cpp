@@ -3,6 +3,8 @@
 #include <random>
 #include <system_error>
 
+#include "state/game_phase.h"
+#include "state/signature.h"
 #include "util/log.h"
 #include "util/random.h"
 
@@ -10,9 +12,11 @@ namespace {
 
 const Logger kLog("engine");
 
-constexpr int kFirstButtonPosition = 12;
-constexpr int kLastButtonPosition = 27;
-constexpr int kStuckMarkPosition = 35;
+// Every probe from the marker to the end-of-round stripes is a button to press.
+constexpr int kFirstButtonPosition = kPosMarker;
+constexpr int kLastButtonPosition = kPosFrameEdge;
+// In a scene the letter O means a stuck pop-up, not an idle menu.
+constexpr int kStuckMarkPosition = kPosLetterO;
 constexpr int kSwapDirections = 8;
 
 Engine::Draw SeededDraw() {
@@ -66,10 +70,10 @@ ActionList Engine::Decide(std::string signature) {
 
 ActionList Engine::DecideChecked(const std::string& signature) {
     Context& c = ctx_;
-    const bool menuVisible = signature[kMenuButtonPosition] == 'X';
+    const bool menuVisible = signature[kMenuButtonPosition] == kFound;
 
     // Preamble.
-    if (c.GamePhase != 19) {
+    if (c.GamePhase != kPhaseCircuit) {
         c.CircuitSolution.clear();
     }
     if (!c.PlanRunning.load(std::memory_order_acquire)) {
@@ -80,18 +84,19 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         c.MenuIdleCount = 0;
     }
     const std::size_t questionCount = c.Questions.With([](const auto& q) { return q.size(); });
-    bool changed =
-        c.CurrentScene != planned_->scene || state_.PlannedSignature != state_.SignatureSeen ||
-        (c.SceneClicked && c.GamePhase == 6) || questionCount != planned_->questions.size() ||
-        ListsDiffer(state_.NamesSeen, planned_->names) || c.ForceReplan;
+    bool changed = c.CurrentScene != planned_->scene ||
+                   state_.PlannedSignature != state_.SignatureSeen ||
+                   (c.SceneClicked && c.GamePhase == kPhaseScene) ||
+                   questionCount != planned_->questions.size() ||
+                   ListsDiffer(state_.NamesSeen, planned_->names) || c.ForceReplan;
     c.ForceReplan = false;
-    if (c.GamePhase != 0 && c.GamePhase != 6) {
+    if (c.GamePhase != kPhaseNone && c.GamePhase != kPhaseScene) {
         c.ClickedPoints.Replace({});
     }
 
     // 1. Buttons: the lowest position wins.
     for (int i = kFirstButtonPosition; i <= kLastButtonPosition; ++i) {
-        if (signature[i] == 'X') {
+        if (signature[i] == kFound) {
             c.ClickedPoints.Replace({});
             state_.PlannedSignature.clear();
             ResetTargets();
@@ -108,7 +113,7 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         return {kMenuButtonPosition};
     }
     // 4. The scan shows the Menu button in a scene only when it judges it idle.
-    if (c.GamePhase == 6 && menuVisible) {
+    if (c.GamePhase == kPhaseScene && menuVisible) {
         return {kMenuButtonPosition};
     }
     // 5 to 7: a random entry of the first non-empty target list.
@@ -180,11 +185,11 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         return {};
     }
     // 18. Phase gate.
-    if (c.GamePhase == 10 || c.GamePhase == 18) {
+    if (c.GamePhase == kPhasePuzzle || c.GamePhase == kPhaseMatchPieces) {
         if (!c.PiecesExhausted) {
             return {};
         }
-    } else if (c.GamePhase == 6 && signature[kStuckMarkPosition] == 'X') {
+    } else if (c.GamePhase == kPhaseScene && signature[kStuckMarkPosition] == kFound) {
         return {};
     }
     // 19. Idle menu: [], [], [29], [29], ...

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "screen/game_screen.h"
+#include "state/game_phase.h"
+#include "state/signature.h"
 #include "util/geometry_ops.h"
 #include "util/log.h"
 #include "util/wait_pumping.h"
@@ -13,12 +15,8 @@ namespace {
 
 const Logger kLog("actions");
 
-constexpr int kScenePhase = 6;
-constexpr int kGridPhase = 14;
-constexpr int kMatchPiecesPhase = 18;
-constexpr int kMainMenuPhase = 5;
-constexpr int kMainButtonPosition = 17;
-constexpr int kPlayAgainPosition = 27;
+// The end-of-round stripes are where "play again" is pressed.
+constexpr int kPlayAgainPosition = kPosFrameEdge;
 // Targets closer than this to the window edge are not clicked.
 constexpr int kEdgeMarginPx = 3;
 constexpr int kClickRestoreDelayMs = 20;
@@ -36,7 +34,7 @@ bool IsEmpty(Point p) {
 }
 
 bool IsColumnGamePhase(int phase) {
-    return phase == 21 || phase == 22 || phase == 24;
+    return phase == kPhaseSwap || phase == kPhaseDrag || phase == kPhaseColumn;
 }
 
 } // namespace
@@ -150,7 +148,7 @@ void ActionExecutor::CountRepeat() {
     Context& ctx = screen_.context();
     const Point first = ctx.FirstTarget();
     if (PointsEqual(lastClick_.x, lastClick_.y, first.x, first.y) && !ctx.StuckInScene &&
-        ctx.GamePhase == kScenePhase) {
+        ctx.GamePhase == kPhaseScene) {
         if (++sameClickCount_ >= kStuckRepeats) {
             ctx.StuckInScene = true;
             sameClickCount_ = 0;
@@ -171,11 +169,11 @@ bool ActionExecutor::ClickTargets() {
         Click(p);
         CountRepeat();
         // Only the grid game takes every target in one go.
-        if (ctx.GamePhase != kGridPhase) {
+        if (ctx.GamePhase != kPhaseGrid) {
             break;
         }
     }
-    if (ctx.GamePhase == kScenePhase) {
+    if (ctx.GamePhase == kPhaseScene) {
         RecordSceneClick();
     }
     // Only a real pop-up box spot is worth waiting for; both empty is no box.
@@ -218,7 +216,7 @@ void ActionExecutor::Move(bool markAbsent) {
             ctx.RelearnCellHash = true;
             Drag(a, b, 20, 100, 20, 20);
         } else {
-            if (ctx.GamePhase == kMatchPiecesPhase) {
+            if (ctx.GamePhase == kPhaseMatchPieces) {
                 Drag(a, b, 20, 100, 20, 20);
             } else {
                 Click(a);
@@ -244,7 +242,7 @@ bool ActionExecutor::PressElement(int code) {
             kLog.warning("the game window vanished; a button press was dropped");
         }
     }
-    if (ctx.GamePhase == kMainMenuPhase && code == kMainButtonPosition) {
+    if (ctx.GamePhase == kPhaseMainButton && code == kPosMainButton) {
         if (!WaitAndRecheck(kAfterMainButtonMs)) {
             return false;
         }

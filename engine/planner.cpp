@@ -1,9 +1,12 @@
 #include "engine/planner.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "screen/image/matching.h"
+#include "state/game_phase.h"
 #include "util/geometry_ops.h"
 
 namespace {
@@ -12,8 +15,15 @@ constexpr int kNameTolerance = 3;
 // Fallback spots only make sense in a wide scene picture.
 constexpr int kFallbackMinWidth = 320;
 
+// A record's spot may be any int; one that leaves the int range on the
+// screen is nowhere, not a wrapped-around point.
 Point Offset(Point p, Point origin) {
-    return {p.x + origin.x, p.y + origin.y};
+    const std::int64_t x = static_cast<std::int64_t>(p.x) + origin.x;
+    const std::int64_t y = static_cast<std::int64_t>(p.y) + origin.y;
+    if (x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX) {
+        return kNoPoint;
+    }
+    return {static_cast<int>(x), static_cast<int>(y)};
 }
 
 bool Contains(const std::vector<Point>& points, Point p) {
@@ -37,7 +47,7 @@ Point PlanTargets(Engine& engine, const PlanSnapshot& in) {
     c.FallbackActive = false;
     Point result = kNoPoint;
     int count = 0;
-    if (in.phase != 6) {
+    if (in.phase != kPhaseScene) {
         return result;
     }
     // Records of a scene the list does not know never apply.

@@ -8,8 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Image image = DecodeBitmap(data, size);
-    if (image.byteCount() != static_cast<std::size_t>(image.width()) * image.height() * 3)
+    if (image.byteCount() != static_cast<std::size_t>(image.width()) * image.height() * 3) {
         std::abort();
+    }
     if (!image.empty()) {
         // Touch the last byte so a short buffer shows up.
         volatile std::uint8_t last = image.data()[image.byteCount() - 1];

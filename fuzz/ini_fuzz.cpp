@@ -19,8 +19,9 @@ namespace {
 // Names the broken invariant before stopping, so a crash report says which.
 #define Check(condition) CheckThat(condition, #condition)
 void CheckThat(bool condition, const char* what) {
-    if (condition)
+    if (condition) {
         return;
+    }
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
@@ -32,11 +33,14 @@ char Lower(char c) {
 bool SameName(std::string_view a, std::string_view b) {
     a = IniTrim(a);
     b = IniTrim(b);
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -49,8 +53,9 @@ struct Probe {
 std::string PickName(FuzzedDataProvider& fdp) {
     static const char* const kNames[] = {
         "SPEED", "PlaySpeed:", "GENERAL", "AlwaysHint:", "SOUND", "SoundFile:", "a", "A"};
-    if (fdp.ConsumeBool())
+    if (fdp.ConsumeBool()) {
         return kNames[fdp.ConsumeIntegralInRange<std::size_t>(0, 7)];
+    }
     return fdp.ConsumeRandomLengthString(12);
 }
 
@@ -59,8 +64,9 @@ std::string PickName(FuzzedDataProvider& fdp) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider fdp(data, size);
     std::vector<Probe> probes;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         probes.push_back({PickName(fdp), PickName(fdp)});
+    }
     std::string text = fdp.ConsumeRandomLengthString(4096);
 
     for (int round = 0; round < 3 && fdp.remaining_bytes() > 0; ++round) {
@@ -70,22 +76,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               : fdp.ConsumeRandomLengthString(40);
 
         std::vector<std::optional<std::string>> before;
-        for (const Probe& p : probes)
+        for (const Probe& p : probes) {
             before.push_back(IniLookup(text, p.section, p.key));
+        }
 
         std::optional<std::string> after = IniWithValue(text, section, key, value);
-        if (!after)
+        if (!after) {
             continue;
+        }
 
         std::optional<std::string> stored = IniLookup(*after, section, key);
         Check(stored.has_value());
         Check(*stored == IniTrim(value));
-        if (stored->size() > 0 && value == std::to_string(LeadingInt(value)))
+        if (stored->size() > 0 && value == std::to_string(LeadingInt(value))) {
             Check(LeadingInt(*stored) == LeadingInt(value));
+        }
 
         for (std::size_t i = 0; i < probes.size(); ++i) {
-            if (SameName(probes[i].section, section) && SameName(probes[i].key, key))
+            if (SameName(probes[i].section, section) && SameName(probes[i].key, key)) {
                 continue;
+            }
             Check(IniLookup(*after, probes[i].section, probes[i].key) == before[i]);
         }
         text = std::move(*after);

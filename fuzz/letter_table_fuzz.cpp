@@ -15,16 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<int> parsed = ParseLetterTable(bytes, &error);
 
     std::vector<int> raw(size / sizeof(int));
-    if (!raw.empty())
+    if (!raw.empty()) {
         std::memcpy(raw.data(), data, raw.size() * sizeof(int));
+    }
 
     // Codes made of the input's own values, closed and unclosed.
     const std::vector<LetterCode> codes = {{3, 2, 3, 0, -1}, {},           raw,
                                            parsed,           {1, 0, 1, 0}, {-5, 7, 0, -1}};
-    for (const LetterCode& code : codes)
+    for (const LetterCode& code : codes) {
         for (int font : {2003, 0, -1, parsed.empty() ? 5 : parsed.front()}) {
             (void)MatchLetterCode(code, font, parsed);
             (void)MatchLetterCode(code, font, raw);
         }
+    }
     return 0;
 }

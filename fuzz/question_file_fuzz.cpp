@@ -14,8 +14,9 @@ namespace {
 // Names the broken invariant before stopping, so a crash report says which.
 #define Check(condition) CheckThat(condition, #condition)
 void CheckThat(bool condition, const char* what) {
-    if (condition)
+    if (condition) {
         return;
+    }
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
@@ -38,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool ends = bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\0';
         bool next =
             i + 1 < size && !(bytes[i + 1] == '\r' || bytes[i + 1] == '\n' || bytes[i + 1] == '\0');
-        if (i == 0 && !ends)
+        if (i == 0 && !ends) {
             ++lines;
-        if (ends && next)
+        }
+        if (ends && next) {
             ++lines;
+        }
     }
     Check(list.size() == lines / 2);
 
@@ -53,12 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string name = NamePart(q.question);
         for (bool square : {false, true}) {
             Point p = ParsePosition(q.answer, square);
-            if (q.answer[0] != '(' && !(square && q.answer[0] == '['))
+            if (q.answer[0] != '(' && !(square && q.answer[0] == '[')) {
                 Check(p == kNoPoint);
+            }
         }
         Check(NamesMatch(name, name, 0));
-        if (previous)
+        if (previous) {
             NamesMatch(NamePart(previous->question), name, 3);
+        }
         previous = &q;
     }
     return 0;

@@ -100,8 +100,9 @@ std::string GameScreen::ScanScreen() {
     if (phase == kPhaseGrid) {
         ProbeRects[kPosMenuButton] = menuInMiniGame;
         sig[kPosMenuButton] = ProbeMenuButton();
-        Run(slots.ReadGridGame);
     }
+    // Every reader runs on every scan: outside its phase it clears its lists.
+    Run(slots.ReadGridGame);
     if (phase == kPhaseTileBoard) {
         ctx_.MatchTolerance = kTileBoardDoneTolerance;
         const bool boardDone = FindTemplateInRegion(gameWindow, kTileBoardDoneTemplate,
@@ -154,8 +155,8 @@ std::string GameScreen::ScanScreen() {
     if (phase == kPhasePuzzle) {
         ProbeRects[kPosMenuButton] = menuInMiniGame;
         sig[kPosMenuButton] = ProbeMenuButton();
-        Run(slots.ReadPuzzlePieces);
     }
+    Run(slots.ReadPuzzlePieces);
 
     SnapshotPresentProbes(sig);
     return sig;

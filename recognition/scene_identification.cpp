@@ -30,7 +30,10 @@ std::optional<std::string> SceneList::Lookup(const std::string& id) {
         return std::nullopt;
     }
     missingReported_ = false;
-    const std::string_view text = file.bytes;
+    return SceneNameIn(file.bytes, id);
+}
+
+std::optional<std::string> SceneNameIn(std::string_view text, std::string_view id) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 class GameScreen;
 
@@ -24,6 +25,10 @@ class SceneList {
     // A missing list is reported once, not on every tick.
     bool missingReported_ = false;
 };
+
+// The name before the first colon of the first line of text that holds id
+// and a colon; nothing when no line does. Lines end at LF, with or without CR.
+std::optional<std::string> SceneNameIn(std::string_view text, std::string_view id);
 
 // The id the scene is known by, or "unknown"; updates CurrentScene and
 // SceneResolved. A resolved scene is not looked up again.

@@ -107,6 +107,9 @@ struct Context {
     int CircuitTolerance2 = 0;
     int PuzzlePicture = -1;
     int PuzzlePieceCount = 28;
+    // The fixed pair proposed last; it advances on every scan that finds a
+    // fixed pair list and carries over between games.
+    int FixedPairIndex = -1;
     bool RelearnCellHash = false;
     Point PieceAnchor{-1, -1};
     Point PieceTarget{-1, -1};

@@ -23,9 +23,9 @@ char CharacterOf(int number) {
     if (number >= -9 && number <= -1) {
         return static_cast<char>('0' - number);
     }
-    const int code = -number;
-    if (code >= 1 && code <= 255) {
-        return static_cast<char>(code);
+    // Range first: negating a table's INT_MIN would overflow.
+    if (number >= -255 && number <= -1) {
+        return static_cast<char>(-number);
     }
     return '.';
 }

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Checks the formatting and the layering, builds everything and runs every
-# test: the plain build, then the unit tests again under the address and
+# test: the plain build and its Debian package, then the unit tests again under the address and
 # undefined-behaviour sanitizers, and the engine's plan hand-over under the
 # thread sanitizer.
 set -euo pipefail
@@ -14,6 +14,7 @@ tools/check-layers.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$JOBS"
 (cd build && ctest --output-on-failure -j"$JOBS")
+tools/check-deb.sh build
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=address,undefined \
   -DVELMORA_BENCH=OFF

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "util/executable.h"
 #include "util/log.h"
 
 namespace {
@@ -54,7 +55,10 @@ void Seed(const std::string& installedFolder, const std::string& userFolder,
 std::string ChooseFolder(const FolderSetup& setup, const std::string& variable,
                          const std::string& homeRelative,
                          std::initializer_list<const char*> seeds) {
-    if (setup.isWritable && setup.isWritable(setup.executableFolder)) {
+    const std::string installed = InstalledFolder(setup);
+    // An installed program keeps user files out of bin/ even when root runs it.
+    if (installed == setup.executableFolder && setup.isWritable &&
+        setup.isWritable(setup.executableFolder)) {
         return setup.executableFolder;
     }
     std::optional<std::string> base = XdgBase(setup, variable, homeRelative);
@@ -69,12 +73,36 @@ std::string ChooseFolder(const FolderSetup& setup, const std::string& variable,
     if (ec) {
         kLog.warning("cannot create " + folder + ": " + ec.message());
     } else {
-        Seed(setup.executableFolder, folder, seeds);
+        Seed(installed, folder, seeds);
     }
     return folder;
 }
 
 } // namespace
+
+std::string InstalledFolder(const FolderSetup& setup) {
+    const std::string& exe = setup.executableFolder;
+    if (!setup.isFolder || setup.isFolder(exe + "pack")) {
+        return exe;
+    }
+    if (exe.size() > 1) {
+        // <prefix>/bin/ becomes <prefix>/share/velmora/.
+        const std::string prefix = DirectoryWithSeparator(exe.substr(0, exe.size() - 1));
+        const std::string share = prefix + "share/velmora/";
+        if (!prefix.empty() && setup.isFolder(share + "pack")) {
+            return share;
+        }
+    }
+    return exe;
+}
+
+std::string PackFolder(const FolderSetup& setup) {
+    return InstalledFolder(setup) + "pack";
+}
+
+std::string PackFolder() {
+    return PackFolder(SystemFolderSetup());
+}
 
 std::string ConfigFolder(const FolderSetup& setup) {
     return ChooseFolder(setup, "XDG_CONFIG_HOME", ".config", {"Korvalen.ini"});

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "util/executable.h"
 #include "util/paths.h"
@@ -20,6 +22,10 @@ FolderSetup SystemFolderSetup() {
     };
     setup.isWritable = [](const std::string& folder) {
         return !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
+    };
+    setup.isFolder = [](const std::string& folder) {
+        std::error_code ec;
+        return std::filesystem::is_directory(folder, ec);
     };
     return setup;
 }

@@ -6,6 +6,7 @@
 #include "screen/image/matching.h"
 #include "util/executable.h"
 #include "util/log.h"
+#include "util/paths.h"
 
 namespace {
 const Logger kLog("screen");
@@ -50,7 +51,7 @@ Image TemplatePack::LoadTemplate(int number) {
 }
 
 std::string DefaultPackFolder() {
-    return ExecutableDirectory() + "pack";
+    return PackFolder();
 }
 
 std::optional<Point> FindTemplateInBitmap(const Image& image, TemplatePack& pack, int number,

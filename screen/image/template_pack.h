@@ -31,7 +31,7 @@ class TemplatePack {
     std::set<int> failed_;
 };
 
-// The pack folder beside the executable: <ExecutableDirectory>/pack.
+// The pack folder beside the executable, or the installed one (PackFolder).
 std::string DefaultPackFolder();
 
 // FindTemplate with template `number` of the pack; not found when it is missing.

@@ -169,6 +169,7 @@ TEST(CircuitSolver, SameChoiceAsThePlainSearchOnRandomBoards) {
         {"mixed, top left to bottom right", {8, 8, 34, 34, 13, 3}, 0, 0, 44, true, 100},
         {"mixed, no wire laid", {8, 8, 34, 34, 13, 3}, 0, 36, 8, false, 60},
         {"two rows rich in crossings", {4, 4, 20, 20, 30, 22}, 3, 27, 44, true, 80},
+        {"two rows rich in T pieces", {2, 2, 20, 20, 50, 6}, 3, 27, 44, true, 80},
     };
     std::mt19937 rng(20261215);
     for (const BoardFamily& family : families) {

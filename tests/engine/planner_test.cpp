@@ -107,6 +107,17 @@ TEST_F(Planning, ObjectTargetsOutsideTheSceneOrOfOtherScenesAreSkipped) {
     EXPECT_EQ(Targets().size(), 1u);
 }
 
+// Spots at the int range's end must not wrap around onto the screen.
+TEST_F(Planning, SpotsBeyondTheIntRangeAreNowhere) {
+    in.names = {"1,2,3,4,5,6"};
+    for (const char* spot : {"(2147483647,5)", "(5,2147483647)", "(99999999999,99999999999)"}) {
+        SCOPED_TRACE(spot);
+        in.questions = {Record("1,2,3,4,5,6", spot)};
+        EXPECT_EQ(Plan(), kNoPoint);
+        EXPECT_TRUE(Targets().empty());
+    }
+}
+
 TEST_F(Planning, NoTargetsWithoutAKnownSceneOrOutsideScenes) {
     struct Case {
         const char* why;

@@ -13,6 +13,8 @@ namespace {
 
 // The scan's own lines come first; the tests check those and ignore what
 // other answers print after them.
+using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 struct InspectRun {
@@ -102,6 +104,57 @@ TEST_F(InspectScanTest, WithoutGameOrQuestionsTheAnswerIsBlank) {
     // An empty data folder: no question file, so nothing is recognised.
     EXPECT_THAT(Inspect(Save(Composed(4, {25})) + " --data " + temp.Folder()).out,
                 StartsWith(noGame));
+}
+
+// The keys of the mini-game lines; a capture without a mini-game prints none.
+bool HasMiniGameLine(const std::string& out) {
+    for (const char* key : {"\ncircuit", "\npairs", "\ngrid", "\ncellpair", "\npicture"}) {
+        if (out.find(key) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(InspectScanTest, MiniGamesPrintTheBoardTheyRead) {
+    ScreenSpec circuit = Composed(17);
+    circuit.boardEmblem = 287;
+    circuit.circuitColour1 = 0x959595;
+    circuit.circuitColour2 = 0x6659D1;
+    std::string codes;
+    for (int i = 0; i < 45; ++i) {
+        const std::string code = i % 2 ? "1010" : (i % 3 ? "0201" : "0000");
+        circuit.circuitTiles.push_back(code);
+        codes += " " + (code == "0201" ? std::string("0101") : code);
+    }
+    const InspectRun board = Inspect(Save(circuit));
+    EXPECT_EQ(board.status, 0);
+    EXPECT_THAT(board.out, StartsWith("phase 19\n"));
+    EXPECT_THAT(board.out, HasSubstr("\ncircuit" + codes + "\n"));
+    EXPECT_THAT(board.out, Not(HasSubstr("\npairs")));
+
+    // The matching-pieces level played by its fixed route: its first move.
+    ScreenSpec route = Composed(17, {28});
+    route.levelTitle = 40;
+    const Point o = DefaultOrigin(17);
+    const InspectRun pairs = Inspect(Save(route));
+    EXPECT_THAT(pairs.out, StartsWith("phase 18\n"));
+    EXPECT_THAT(pairs.out, HasSubstr("\npairs " + std::to_string(o.x + 70) + "," +
+                                     std::to_string(o.y - 509) + ";" + std::to_string(o.x + 180) +
+                                     "," + std::to_string(o.y - 259) + "\n"));
+
+    // A recognised picture; no matcher is connected yet, so no move.
+    ScreenSpec puzzle = Composed(17);
+    puzzle.boardEmblem = 288;
+    puzzle.levelTitle = 89;
+    const InspectRun picture = Inspect(Save(puzzle));
+    EXPECT_THAT(picture.out, StartsWith("phase 10\n"));
+    EXPECT_THAT(picture.out, HasSubstr("\npicture 28 24\n"));
+    EXPECT_THAT(picture.out, Not(HasSubstr("\npairs")));
+
+    for (const ScreenSpec& other : {Composed(6, {35}), Composed(16, {17, 15, 27}), Composed(17)}) {
+        EXPECT_FALSE(HasMiniGameLine(Inspect(Save(other)).out)) << other.phase;
+    }
 }
 
 TEST_F(InspectScanTest, BadInputExitsWithUsageError) {

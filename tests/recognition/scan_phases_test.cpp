@@ -69,7 +69,8 @@ TEST_F(ScanTest, MiniGameMarksRunTheMatchReaderInTheSameScan) {
 
     Show(Composed(17, {28}));
     EXPECT_EQ(ScanUntilLocated(), Signature({28}));
-    const std::vector<std::pair<std::string, int>> expected = {{"column", 18}, {"match", 18}};
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"column", 18}, {"match", 18}, {"grid", 18}};
     EXPECT_EQ(calls, expected);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
 #include <numeric>
 
 #include "text/letter_table.h"
@@ -54,9 +56,35 @@ TEST(MatchLetterCode, BrokenTablesReadUnknown) {
         {77, 8, 1, 2, 1, 2, 0},         // an entry cut off before its character
         {77, 8, 1, 2, 1, 2, 0, 2000},   // a section end inside an entry
         {77, 8, 1, 2, 1, 2, 0, -99999}, // a character number out of range
+        {77, 8, 1, 2, 1, 2, 0, INT_MIN},
+        {77, 8, 1, 2, 1, 2, 0, -256},
     };
     for (const auto& table : tables) {
         EXPECT_EQ(MatchLetterCode(code, 77, table), '.');
+    }
+}
+
+TEST(MatchLetterCode, CharacterNumbersAtTheirEdges) {
+    const LetterCode code = {2, 1, 2, 0, -1};
+    const std::vector<std::pair<int, char>> cases = {{-1, '1'},  {-9, '9'},      {-10, '\n'},
+                                                     {-65, 'A'}, {-255, '\xff'}, {-9999, '0'}};
+    for (const auto& [number, expected] : cases) {
+        EXPECT_EQ(MatchLetterCode(code, 77, {77, 8, 1, 2, 1, 2, 0, number}), expected) << number;
+    }
+}
+
+// Tables that once stopped the fuzzer, replayed through the same calls.
+TEST(LetterTableFile, RegressionsReadWithoutFault) {
+    const std::filesystem::path folder = std::string(VELMORA_TEST_DATA) + "/regressions";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string error;
+        const std::vector<int> table = LoadLetterTable(entry.path().string(), &error);
+        ASSERT_FALSE(table.empty()) << entry.path() << ": " << error;
+        for (const LetterCode& code : {LetterCode{2, 1, 2, 0, -1}, LetterCode{}, table}) {
+            for (int font : {77, table.front()}) {
+                EXPECT_EQ(MatchLetterCode(code, font, table), '.') << entry.path();
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <map>
 
 #include "tests/util/test_support.h"
@@ -92,6 +93,31 @@ TEST(Folders, InstalledProgramUsesXdgFoldersSeededOnce) {
     home.Write("h/.config/velmora/Korvalen.ini", "[SPEED]\nPlaySpeed:=9\n");
     ConfigFolder(process.Setup());
     EXPECT_EQ(home.Read("h/.config/velmora/Korvalen.ini"), "[SPEED]\nPlaySpeed:=9\n");
+}
+
+TEST(Folders, InstalledInBinFindsShareAndKeepsUserFilesOutOfBin) {
+    TempFolder root;
+    std::filesystem::create_directories(root.File("usr/bin"));
+    std::filesystem::create_directories(root.File("usr/share/velmora/pack"));
+    root.Write("usr/share/velmora/mps.txt", "Hall:0x00000001\n");
+    const std::string bin = root.Folder() + "usr/bin/";
+    // Writable, as it is for root: still an installed program.
+    FakeProcess process{bin, true, {{"HOME", root.Folder() + "home"}}};
+    FolderSetup setup = process.Setup();
+    setup.isWritable = [](const std::string&) { return true; };
+    setup.isFolder = [](const std::string& folder) {
+        return std::filesystem::is_directory(folder);
+    };
+
+    EXPECT_EQ(InstalledFolder(setup), root.Folder() + "usr/share/velmora/");
+    EXPECT_EQ(PackFolder(setup), root.Folder() + "usr/share/velmora/pack");
+    EXPECT_EQ(DataFolder(setup), root.Folder() + "home/.local/share/velmora/");
+    EXPECT_EQ(root.Read("home/.local/share/velmora/mps.txt"), "Hall:0x00000001\n");
+
+    // A pack beside the program wins: a build tree or a portable unpack.
+    std::filesystem::create_directories(root.File("usr/bin/pack"));
+    EXPECT_EQ(PackFolder(setup), bin + "pack");
+    EXPECT_EQ(DataFolder(setup), bin);
 }
 
 TEST(Folders, XdgVariablesWinWhenAbsolute) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "recognition/minigames/minigames.h"
 #include "tools/packgen/digit_font.h"
+#include "tools/packgen/level_titles.h"
 #include "tools/packgen/pixel_font.h"
 #include "tools/packgen/practice_scenes.h"
 #include "tools/packgen/skin_colours.h"
@@ -161,6 +163,73 @@ void DrawNumbers(Image& image, Point o, const ScreenSpec& spec) {
                         spec.digitGapPx);
 }
 
+// The circuit board's first tile centre and pitch, and the colour of a tile.
+constexpr Point kFirstCircuitTile{118, -411};
+constexpr int kCircuitTilePitchPx = 64;
+constexpr int kCircuitColumns = 9;
+constexpr Colour kCircuitTile = 0x5A4A3E;
+// The title strip's top-left corner, and how much lower scene variant 2 draws it.
+constexpr Point kTitleStrip{276, -563};
+constexpr int kVariant2TitleDropPx = 14;
+constexpr Colour kBrightBadge = 0xFEFEFF;
+
+Colour StubColour(char code, const ScreenSpec& spec) {
+    return code == '1' ? spec.circuitColour1 : spec.circuitColour2;
+}
+
+void DrawCircuitBoard(Image& image, Point o, const ScreenSpec& spec) {
+    for (std::size_t i = 0; i < spec.circuitTiles.size(); ++i) {
+        const std::string& code = spec.circuitTiles[i];
+        const int column = static_cast<int>(i) % kCircuitColumns;
+        const int row = static_cast<int>(i) / kCircuitColumns;
+        const int x = o.x + kFirstCircuitTile.x + kCircuitTilePitchPx * column;
+        const int y = o.y + kFirstCircuitTile.y + kCircuitTilePitchPx * row;
+        Fill(image, Rect{x - 30, y - 30, x + 30, y + 30}, kCircuitTile);
+        // The connector stubs where the board's reader looks for them.
+        const Rect stubs[4] = {{x - 31, y - 5, x - 26, y + 5},
+                               {x - 5, y - 31, x + 5, y - 26},
+                               {x + 26, y - 5, x + 31, y + 5},
+                               {x - 5, y + 25, x + 5, y + 30}};
+        for (std::size_t side = 0; side < 4 && side < code.size(); ++side) {
+            if (code[side] == '1' || code[side] == '2') {
+                Fill(image, stubs[side], StubColour(code[side], spec));
+            }
+        }
+    }
+}
+
+void DrawMiniGame(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
+    DrawCircuitBoard(image, o, spec);
+    if (spec.levelTitle != 0) {
+        const int drop = spec.titleDropPx >= 0 ? spec.titleDropPx
+                                               : (spec.variant == 2 ? kVariant2TitleDropPx : 0);
+        skin::DrawLevelCaption(image, Point{o.x + kTitleStrip.x, o.y + kTitleStrip.y + drop},
+                               spec.levelTitle);
+    }
+    if (spec.brightBadge) {
+        Fill(image, Rect{o.x + 72, o.y - 569, o.x + 86, o.y - 555}, kBrightBadge);
+    }
+    if (spec.boardEmblem != 0) {
+        bool placed = false;
+        for (const MiniGameRow& row : MiniGameRows()) {
+            if (row.templateNumber == spec.boardEmblem) {
+                const Rect r = row.rect;
+                Blit(image, pack, row.templateNumber,
+                     Point{o.x + (r.x1 + r.x2) / 2, o.y + (r.y1 + r.y2) / 2});
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            kLog.warning("template " + std::to_string(spec.boardEmblem) +
+                         " is no mini-game emblem; not drawn");
+        }
+    }
+    for (const auto& [number, centre] : spec.templatesAt) {
+        Blit(image, pack, number, Point{o.x + centre.x, o.y + centre.y});
+    }
+}
+
 } // namespace
 
 Point DefaultOrigin(int phase) {
@@ -279,6 +348,7 @@ Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
     }
 
     DrawNumbers(image, o, spec);
+    DrawMiniGame(image, pack, o, spec);
 
     if (spec.drawAnchor) {
         const int anchor =

@@ -39,6 +39,22 @@ struct ScreenSpec {
     std::string scoreCentre;
     Point numberShift{0, 0};
     int digitGapPx = 1;
+    // Mini-game screens: the game's emblem, drawn in the middle of the
+    // rectangle the classifier seeks it in (0: none); the level whose caption
+    // shows in the title strip (0: none), drawn titleDropPx lower than usual
+    // (-1: 14 in scene variant 2, else 0); the white badge left of the title.
+    int boardEmblem = 0;
+    int levelTitle = 0;
+    int titleDropPx = -1;
+    bool brightBadge = false;
+    // The circuit board, 45 tiles row by row, each "LURD" (left, up, right,
+    // down): '0' no connector, '1' one in circuitColour1, '2' in
+    // circuitColour2. Empty: no board.
+    std::vector<std::string> circuitTiles;
+    Colour circuitColour1 = 0;
+    Colour circuitColour2 = 0;
+    // Further templates by their centre, relative to the origin.
+    std::map<int, Point> templatesAt;
 };
 
 // An origin that puts the phase's game area inside the default window.

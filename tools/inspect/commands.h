@@ -35,3 +35,5 @@ int RunScan(CommandArgs args);
 // The game window on the current X display (window_commands.cpp).
 int RunWindows(CommandArgs args);
 int RunCapture(CommandArgs args);
+// The whole display as a BMP file, e.g. to see the program's own window.
+int RunScreen(CommandArgs args);

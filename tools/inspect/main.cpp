@@ -23,6 +23,7 @@ const InspectCommand kCommands[] = {
     {"scan", "IMAGE [--data DIR] [--autoplay]", RunScan},
     {"windows", "", RunWindows},
     {"capture", "FILE", RunCapture},
+    {"screen", "FILE", RunScreen},
 };
 
 void PrintHelp(std::FILE* to) {

@@ -9,6 +9,7 @@
 #include "engine/connect.h"
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
+#include "state/signature.h"
 #include "tools/inspect/arguments.h"
 #include "tools/inspect/commands.h"
 #include "tools/inspect/decision_lines.h"
@@ -33,6 +34,46 @@ std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& name : names) {
         out += (out.empty() ? "" : ";") + name;
+    }
+    return out;
+}
+
+std::string Points(const std::vector<Point>& points) {
+    std::string out;
+    for (const Point& p : points) {
+        out += (out.empty() ? "" : ";") + std::to_string(p.x) + "," + std::to_string(p.y);
+    }
+    return out;
+}
+
+char Connector(int side) {
+    return side == 1 ? '1' : '0';
+}
+
+// The mini-game boards as this scan read them; a line only for what is set.
+std::string MiniGameLines(const Context& ctx) {
+    std::string out;
+    if (!ctx.CircuitTiles.empty()) {
+        out += "circuit";
+        for (const curcuit& tile : ctx.CircuitTiles) {
+            out += ' ';
+            out += Connector(tile.left);
+            out += Connector(tile.up);
+            out += Connector(tile.right);
+            out += Connector(tile.down);
+        }
+        out += "\n";
+    }
+    const std::pair<const char*, const std::vector<Point>*> lists[] = {
+        {"pairs", &ctx.PairPoints}, {"grid", &ctx.GridCells}, {"cellpair", &ctx.CellPair}};
+    for (const auto& [key, points] : lists) {
+        if (!points->empty()) {
+            out += std::string(key) + " " + Points(*points) + "\n";
+        }
+    }
+    if (ctx.PuzzlePicture != -1) {
+        out += "picture " + std::to_string(ctx.PuzzlePicture) + " " +
+               std::to_string(ctx.PuzzlePieceCount) + "\n";
     }
     return out;
 }
@@ -101,10 +142,13 @@ int RunScan(CommandArgs args) {
     PrintLine("signature", signature);
     PrintLine("scene", ctx.CurrentScene);
     PrintLine("names", Joined(ctx.ObjectNames));
-    if (signature[27] == 'X') {
+    if (signature[kPosFrameEdge] == kFound) {
         std::printf("tokens %d\n", game.ReadRoundTokens());
         std::printf("score %d\n", game.ReadRoundScore());
     }
+    // Read before deciding, so the lines show the scan's own reading.
+    const std::string miniGames = MiniGameLines(ctx);
     PrintDecisionLines(ctx, signature);
+    std::fputs(miniGames.c_str(), stdout);
     return kAnswered;
 }

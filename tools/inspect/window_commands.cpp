@@ -76,3 +76,23 @@ int RunCapture(CommandArgs args) {
                 info->origin.x, info->origin.y);
     return kAnswered;
 }
+
+int RunScreen(CommandArgs args) {
+    if (args.size() != 1) {
+        return Fail("screen takes one argument: the BMP file to write");
+    }
+    auto p = OpenDesktop();
+    if (!p) {
+        return kUsageError;
+    }
+    const platform::ScreenSize size = p->input->GetScreenSize();
+    const Image picture = p->screen->Capture(Rect{0, 0, size.width - 1, size.height - 1});
+    if (picture.empty()) {
+        return Fail("the display gave no picture");
+    }
+    if (!SaveBitmapFile(picture, args[0])) {
+        return Fail("cannot write " + args[0]);
+    }
+    std::printf("captured the display, %dx%d\n", picture.width(), picture.height());
+    return kAnswered;
+}

@@ -1,6 +1,8 @@
 // velmora-packgen: draws the practice skin beside the executable (or into the
-// folder given): pack/templates/<n>.bmp, pack/letters.txt, pack/digits.txt,
-// mps.txt and questions.txt. Every run writes the same bytes.
+// folder given): pack/templates/<n>.bmp, the dialog's pictures in
+// pack/skin/<n>.bmp, its icons in pack/icons/, pack/letters.txt,
+// pack/digits.txt, pack/fingerprints.txt, pack/pairs.txt, mps.txt and
+// questions.txt. Every run writes the same bytes.
 
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +17,9 @@
 #include "text/letter_table.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/digit_font.h"
+#include "tools/packgen/level_titles.h"
 #include "tools/packgen/practice_scenes.h"
+#include "tools/packgen/skin_pictures.h"
 #include "tools/packgen/template_catalog.h"
 #include "util/executable.h"
 #include "util/file_io.h"
@@ -41,6 +45,25 @@ bool WriteTemplates(const std::string& folder) {
         const std::string path = folder + "/" + std::to_string(spec.number) + ".bmp";
         if (!SaveBitmapFile(skin::DrawTemplate(spec), path)) {
             return Fail("cannot write " + path);
+        }
+    }
+    return true;
+}
+
+bool WriteSkin(const std::string& folder) {
+    for (const skin::SkinPicture& picture : skin::DrawSkinPictures()) {
+        const std::string path = folder + "/skin/" + std::to_string(picture.number) + ".bmp";
+        if (!SaveBitmapFile(picture.image, path)) {
+            return Fail("cannot write " + path);
+        }
+    }
+    for (const skin::IconPicture& icon : skin::DrawIcons()) {
+        const std::string bytes = skin::EncodePng(icon.canvas);
+        if (bytes.empty()) {
+            return Fail("cannot encode " + icon.fileName);
+        }
+        if (!WriteText(folder + "/icons/" + icon.fileName, bytes)) {
+            return false;
         }
     }
     return true;
@@ -157,14 +180,21 @@ int main(int argc, char** argv) {
     }
     const std::string packFolder = dir + "/pack";
     std::error_code ec;
-    std::filesystem::create_directories(packFolder + "/templates", ec);
+    for (const char* sub : {"/templates", "/skin", "/icons"}) {
+        if (!ec) {
+            std::filesystem::create_directories(packFolder + sub, ec);
+        }
+    }
     if (ec) {
         std::fprintf(stderr, "velmora-packgen: cannot create %s: %s\n", packFolder.c_str(),
                      ec.message().c_str());
         return 1;
     }
-    const bool ok = WriteTemplates(packFolder + "/templates") &&
+    const bool ok = WriteTemplates(packFolder + "/templates") && WriteSkin(packFolder) &&
                     WriteLetterTable(packFolder + "/letters.txt") &&
-                    WriteDigitFont(packFolder + "/digits.txt") && WriteSceneFiles(dir, packFolder);
+                    WriteDigitFont(packFolder + "/digits.txt") &&
+                    WriteText(packFolder + "/fingerprints.txt", skin::FingerprintsFileText()) &&
+                    WriteText(packFolder + "/pairs.txt", skin::PairsFileText()) &&
+                    WriteSceneFiles(dir, packFolder);
     return ok ? 0 : 1;
 }

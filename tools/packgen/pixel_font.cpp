@@ -61,6 +61,14 @@ const Glyph* GlyphOf(char c) {
 
 } // namespace
 
+bool LetterInk(char c, int col, int row) {
+    const Glyph* glyph = GlyphOf(c);
+    if (!glyph || col < 0 || row < 0 || col >= kLetterWidth || row >= kLetterHeight) {
+        return false;
+    }
+    return (*glyph)[static_cast<std::size_t>(row)][col] == '#';
+}
+
 int TextWidth(std::string_view text, int scale) {
     if (text.empty()) {
         return 0;

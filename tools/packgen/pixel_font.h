@@ -17,5 +17,8 @@ int TextWidth(std::string_view text, int scale = 1);
 // Draws capitals, digits and spaces with (x, y) as the top-left corner; other
 // characters are left blank. Pixels outside the picture are skipped.
 void DrawText(Image& image, int x, int y, std::string_view text, Colour ink, int scale = 1);
+// Whether cell (col, row) of the character's 5x7 glyph is ink; false outside
+// the glyph and for characters the font lacks.
+bool LetterInk(char c, int col, int row);
 
 } // namespace skin

@@ -1,0 +1,211 @@
+#include "app/base_template_dlg.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QScreen>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/dialog_layout.h"
+#include "app/play_hookup.h"
+#include "app/program_options.h"
+#include "data/question_file.h"
+#include "engine/connect.h"
+#include "settings/load_settings.h"
+#include "util/log.h"
+#include "util/paths.h"
+
+namespace {
+
+const Logger kLog("app");
+
+bool IsFile(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+} // namespace
+
+AppSetup SystemAppSetup() {
+    AppSetup setup;
+    setup.packFolder = PackFolder();
+    setup.dataFolder = DataFolder();
+    setup.configFolder = ConfigFolder();
+    setup.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    setup.platform = platform::OpenPlatform();
+    return setup;
+}
+
+CBaseTemplateDlg::CBaseTemplateDlg(SkinPack& pack, AppSetup setup, QWidget* parent)
+    : CSkinDialog(pack, parent), setup_(std::move(setup)) {
+    if (!setup_.platform) {
+        setup_.platform = platform::OpenNullPlatform("no window system was given");
+    }
+    if (!setup_.platform->available()) {
+        kLog.warning("no window system: " + setup_.platform->problem);
+    }
+    ctx_.Templates.SetFolder(setup_.packFolder);
+    engine_ = std::make_unique<Engine>(ctx_);
+    game_ = std::make_unique<GameScreen>(ctx_, *setup_.platform->desktop, *setup_.platform->screen,
+                                         *setup_.platform->input, *setup_.platform->clock);
+    game_->dataFolder = setup_.dataFolder;
+    ConnectReaders(*game_);
+    ConnectEngine(*engine_);
+    panel_ = new NerrowDisplay(pack, this);
+    timers_.SetHandler([this](int timerId) { OnTimer(timerId); });
+    hookup_ = std::make_unique<PlayHookup>(*this);
+    OnInitDialog();
+}
+
+CBaseTemplateDlg::~CBaseTemplateDlg() {
+    // The hookup talks to the members below; it goes first.
+    hookup_.reset();
+    if (tray_) {
+        tray_->hide();
+    }
+}
+
+void CBaseTemplateDlg::OnInitDialog() {
+    setWindowTitle(QString::fromUtf8(kDialogCaption));
+    const QIcon icon = pack().AppIcon();
+    setWindowIcon(icon);
+    SetCollapsiblePanel(panel_);
+    panel_->setGeometry(kPanelRect);
+    panel_->SetBackground(skin());
+    panel_->lower();
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    LoadSettings(ctx_, setup_.configFolder + "Korvalen.ini");
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (ctx_.AlwaysOnTop) {
+        flags |= Qt::WindowStaysOnTopHint;
+    }
+    setWindowFlags(flags);
+
+    SetTextLine(2, QStringLiteral("Rounds: 0"), true);
+    SetTextLine(3, QStringLiteral("HiScore: 0"), true);
+    SetTextLine(4, QStringLiteral("Tokens: 0"), true);
+    ctx_.OwnDialogWindow = static_cast<WindowId>(winId());
+
+    // The tray icon is made now and shown only while the window is hidden.
+    if (setup_.trayAvailable && setup_.trayAvailable()) {
+        tray_ = new QSystemTrayIcon(icon, this);
+        tray_->setToolTip(QStringLiteral("Velmora"));
+        trayMenu_ = std::make_unique<QMenu>();
+        trayMenu_->addAction(QStringLiteral("Restore"), this, [this] { RestoreFromTray(); });
+        trayMenu_->addSeparator();
+        trayMenu_->addAction(QStringLiteral("Options"), this, [this] { OpenOptions(); });
+        trayMenu_->addSeparator();
+        trayMenu_->addAction(QStringLiteral("Exit"), this, [this] { close(); });
+        tray_->setContextMenu(trayMenu_.get());
+        connect(tray_, &QSystemTrayIcon::activated, this, &CBaseTemplateDlg::OnTrayActivated);
+    } else {
+        kLog.info("no system tray: minimising keeps the window on the task bar");
+    }
+
+    int dpi = 96;
+    if (setup_.dpi) {
+        dpi = *setup_.dpi;
+    } else if (QScreen* s = screen()) {
+        dpi = DialogDpi(static_cast<int>(s->logicalDotsPerInchX()),
+                        static_cast<int>(s->logicalDotsPerInchY()));
+    }
+    ApplyLayout(dpi);
+
+    CheckFiles();
+    hookup_->Start();
+}
+
+void CBaseTemplateDlg::ApplyLayout(int dpi) {
+    button(ButtonId::ShowHint).setGeometry(kShowHintRect);
+    button(ButtonId::PlayHint).setGeometry(kPlayHintRect);
+    button(ButtonId::AutoPlay).setGeometry(kAutoPlayRect);
+    button(ButtonId::Collapse).setGeometry(kCollapseRect);
+    const QSize skinSize = skin().isNull() ? QSize(kSkinWidthPx, kSkinHeightPx) : skin().size();
+    setFixedSize(skinSize);
+    if (auto grown = HighDpiWindowSize(dpi, skinSize)) {
+        panel_->setGeometry(kHighDpiPanelRect);
+        // The rule sizes the outer window: take off the frame where it is known.
+        const QSize frame = frameGeometry().size() - geometry().size();
+        setFixedSize(*grown - frame);
+    }
+}
+
+void CBaseTemplateDlg::CheckFiles() {
+    const std::string& folder = setup_.packFolder;
+    if (!QFileInfo(QString::fromStdString(folder + "/templates")).isDir()) {
+        kLog.error("no pack in " + folder + ": nothing can be recognised");
+        startupProblem_ = QString::fromUtf8(kPackMissingStatus);
+    } else if (!pack().Missing().empty()) {
+        kLog.warning("the pack " + folder + " lacks some of the dialog's pictures");
+    }
+    if (startupProblem_.isEmpty()) {
+        const std::string& data = setup_.dataFolder;
+        if (!IsFile(data + "questions.txt")) {
+            kLog.error("no question file " + data + "questions.txt: the scan answers blank");
+            startupProblem_ = QString::fromUtf8(kQuestionsMissingStatus);
+        } else if (!IsFile(data + "mps.txt")) {
+            kLog.error("no scene list " + data + "mps.txt: scenes stay unknown");
+            startupProblem_ = QString::fromUtf8(kSceneListMissingStatus);
+        }
+    }
+    if (startupProblem_.isEmpty() &&
+        !LoadQuestions(ctx_, setup_.dataFolder, game_->questionsLoaded, [](unsigned) {})) {
+        kLog.error("no question read from " + setup_.dataFolder + "questions.txt");
+        startupProblem_ = QString::fromUtf8(kQuestionsMissingStatus);
+    }
+    if (!startupProblem_.isEmpty()) {
+        SetTextLine(0, startupProblem_, true);
+    }
+}
+
+void CBaseTemplateDlg::OnTimer(int timerId) {
+    if (timerId == kTrayTimer) {
+        timers_.KillTimer(kTrayTimer);
+        if (tray_) {
+            hide();
+            tray_->show();
+        }
+        return;
+    }
+    hookup_->OnTimer(timerId);
+}
+
+void CBaseTemplateDlg::changeEvent(QEvent* event) {
+    CSkinDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && ctx_.MinimizeToTray &&
+        tray_) {
+        timers_.SetTimer(kTrayTimer, kTrayDelayMs);
+    }
+}
+
+void CBaseTemplateDlg::RestoreFromTray() {
+    showNormal();
+    if (tray_) {
+        tray_->hide();
+    }
+}
+
+void CBaseTemplateDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::DoubleClick) {
+        RestoreFromTray();
+        raise();
+        activateWindow();
+    }
+}
+
+void CBaseTemplateDlg::OpenOptions() {
+    CProgramOptions options(pack(), this);
+    options.exec();
+}
+
+void CBaseTemplateDlg::reject() {
+    // Closing, Escape and Exit all end here; the icon must not outlive the window.
+    if (tray_) {
+        tray_->hide();
+    }
+    CSkinDialog::reject();
+}

@@ -1,0 +1,98 @@
+#pragma once
+// CBaseTemplateDlg: the main dialog. It owns the process-wide context, the
+// engine, the game screen and the status panel, sets them up at start, and
+// handles the window around them: the tray icon and its menu, minimising to
+// the tray, closing, Escape, and the layout for high-resolution screens.
+// The play loop reaches it through the hooks below (PlayHookup).
+
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/nerrow_display.h"
+#include "app/qt_timer_host.h"
+#include "chrome/skin_dialog.h"
+#include "engine/engine.h"
+#include "platform/platform.h"
+#include "screen/game_screen.h"
+#include "state/context.h"
+
+class PlayHookup;
+class QMenu;
+
+// The caption of the main dialog.
+inline constexpr const char* kDialogCaption = "Velmora 9.4 - Pogo version";
+// Timers the dialog handles itself; the rest go to the play loop.
+constexpr int kTrayTimer = 103;
+constexpr int kTrayDelayMs = 100;
+
+// Status lines for what the program could not find at start.
+inline constexpr const char* kPackMissingStatus = "Pack not found";
+inline constexpr const char* kQuestionsMissingStatus = "questions.txt not found";
+inline constexpr const char* kSceneListMissingStatus = "mps.txt not found";
+
+// What the dialog runs on. SystemAppSetup() gives the running program's.
+struct AppSetup {
+    std::string packFolder;   // without a final '/'
+    std::string dataFolder;   // with its final '/'
+    std::string configFolder; // with its final '/'
+    // Whether a tray can show the icon now.
+    std::function<bool()> trayAvailable;
+    // The screen's dots per inch for the layout rule; unset, the screen's own.
+    std::optional<int> dpi;
+    // The window system; never null once the dialog is built.
+    std::unique_ptr<platform::Platform> platform;
+};
+
+AppSetup SystemAppSetup();
+
+class CBaseTemplateDlg : public CSkinDialog {
+    Q_OBJECT
+  public:
+    CBaseTemplateDlg(SkinPack& pack, AppSetup setup, QWidget* parent = nullptr);
+    ~CBaseTemplateDlg() override;
+
+    // --- hooks for the play loop
+    Context& context() { return ctx_; }
+    Engine& engine() { return *engine_; }
+    GameScreen& game() { return *game_; }
+    NerrowDisplay& panel() { return *panel_; }
+    QtTimerHost& timers() { return timers_; }
+    platform::Clock& clock() { return *setup_.platform->clock; }
+    // Empty when the pack and the data files were all found at start.
+    const QString& startupProblem() const { return startupProblem_; }
+
+    // --- the window
+    // Null when no tray was available at start.
+    QSystemTrayIcon* trayIcon() { return tray_; }
+    // Shows the window again and takes the tray icon away.
+    void RestoreFromTray();
+    // The program options (a placeholder dialog for now).
+    void OpenOptions();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void reject() override;
+
+  private:
+    void OnInitDialog();
+    void CheckFiles();
+    void ApplyLayout(int dpi);
+    void OnTimer(int timerId);
+    void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+
+    AppSetup setup_;
+    QtTimerHost timers_;
+    // Constructed in this order and destroyed in reverse.
+    Context ctx_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameScreen> game_;
+    NerrowDisplay* panel_ = nullptr; // a child widget, deleted with the dialog
+    QPointer<QSystemTrayIcon> tray_;
+    std::unique_ptr<QMenu> trayMenu_;
+    QString startupProblem_;
+    std::unique_ptr<PlayHookup> hookup_;
+};

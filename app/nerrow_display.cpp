@@ -1,0 +1,79 @@
+#include "app/nerrow_display.h"
+
+#include <QPainter>
+
+#include "chrome/skin_pack.h"
+
+NerrowDisplay::NerrowDisplay(SkinPack& pack, QWidget* parent) : QWidget(parent) {
+    // The paint covers the whole panel; nothing needs erasing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    for (int number : {kTriangleMarker, kDotMarker, kContinuePicture}) {
+        pictures_.emplace(number, CTransBmp(pack.Picture(number)));
+    }
+}
+
+void NerrowDisplay::SetBackground(const QImage& skin) {
+    background_ = skin;
+    update();
+}
+
+void NerrowDisplay::SetPanelImage(const Image& picture) {
+    panel_ = ToQImage(picture);
+    update();
+}
+
+const CTransBmp& NerrowDisplay::PanelPicture(int number) const {
+    static const CTransBmp kNone;
+    auto it = pictures_.find(number);
+    return it == pictures_.end() ? kNone : it->second;
+}
+
+QImage NerrowDisplay::Rendered() {
+    return grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void NerrowDisplay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(11, 22, 37));
+    if (!background_.isNull()) {
+        // The panel lies at its own place on the skin, so this is exactly the
+        // DISPLAY area under it.
+        painter.drawImage(QPoint(0, 0), background_, QRect(pos(), size()));
+    }
+    if (!panel_.isNull()) {
+        painter.drawImage(QPoint(0, 0), panel_);
+    }
+}
+
+QImage ToQImage(const Image& picture) {
+    if (picture.empty()) {
+        return {};
+    }
+    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const Colour c = picture.pixel(x, y);
+            row[x] = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+        }
+    }
+    return image;
+}
+
+Image FromQImage(const QImage& source) {
+    if (source.isNull()) {
+        return {};
+    }
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    Image picture(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            picture.setPixel(x, y,
+                             MakeColour(static_cast<std::uint8_t>(qRed(row[x])),
+                                        static_cast<std::uint8_t>(qGreen(row[x])),
+                                        static_cast<std::uint8_t>(qBlue(row[x]))));
+        }
+    }
+    return picture;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// CBitmapBtn: a push button drawn from four pictures (normal, hover, pressed,
+// disabled) that follows the mouse and shows a hand cursor over it.
+
+#include <QImage>
+#include <QPushButton>
+
+class CBitmapBtn : public QPushButton {
+    Q_OBJECT
+  public:
+    explicit CBitmapBtn(const QString& text, QWidget* parent = nullptr);
+
+    enum class Face { Normal, Hover, Pressed, Disabled };
+
+    // Replaces the four faces and clears the hover state. A null face makes
+    // the button draw as a plain push button, so a missing pack still works.
+    void SetBitmaps(const QImage& normal, const QImage& hover, const QImage& pressed,
+                    const QImage& disabled);
+    // Called once the button is on its dialog: the default button starts
+    // with its hover face; buttons leave the tab order.
+    void Attach();
+
+    bool hover() const { return hover_; }
+    // The face the next paint draws: pressed, else hover, else disabled, else
+    // normal, the first that applies.
+    Face CurrentFace() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    QImage faces_[4];
+    bool hover_ = false;
+};

@@ -1,0 +1,164 @@
+#include "chrome/skin_dialog.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace {
+// The body colour of the practice skin: what shows when the skin is missing.
+const QColor kNoSkinColour(27, 35, 60);
+} // namespace
+
+std::optional<QRect> TextLineRect(int line, int w, int h) {
+    // (left, top, right, bottom), both edges included.
+    switch (line) {
+    case 0:
+        return QRect(QPoint(9, h - 19), QPoint(w - 75, h - 2));
+    case 1:
+        return QRect(QPoint(w - 59, h - 19), QPoint(w, h - 4));
+    case 2:
+        return QRect(QPoint(w - 218, h - 132), QPoint(w - 116, h - 119));
+    case 3:
+        return QRect(QPoint(w - 115, h - 132), QPoint(w - 5, h - 119));
+    case 4:
+        return QRect(QPoint(w - 218, h - 121), QPoint(w - 5, h - 106));
+    default:
+        return std::nullopt;
+    }
+}
+
+CSkinDialog::CSkinDialog(SkinPack& pack, QWidget* parent)
+    : QDialog(parent), pack_(pack), skin_(pack.Picture(kSkinBitmap)),
+      autoPlay_(QStringLiteral("AutoPlay"), this), playHint_(QStringLiteral("Play Hint"), this),
+      showHint_(QStringLiteral("Show Hint"), this), collapse_(QStringLiteral("Collapse"), this) {
+    // The skin covers the whole client area; nothing needs erasing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    showHint_.setDefault(true);
+    for (CBitmapBtn* b : {&autoPlay_, &playHint_, &showHint_, &collapse_}) {
+        b->Attach();
+    }
+    ShowAutoPlayState(false);
+    SetFaces(playHint_, kPlayHintFaces);
+    SetFaces(showHint_, kShowHintFaces);
+    ShowExpandedState(true);
+    // The default button keeps its hover face until the mouse has passed.
+    showHint_.Attach();
+    // Arial 10 points at 96 pixels per inch: 13 pixels high on every screen.
+    CreateTextFont(QStringLiteral("Arial"), 10, false, false);
+    connect(&collapse_, &QPushButton::clicked, this, &CSkinDialog::ToggleCollapse);
+}
+
+CBitmapBtn& CSkinDialog::button(ButtonId id) {
+    switch (id) {
+    case ButtonId::AutoPlay:
+        return autoPlay_;
+    case ButtonId::ShowHint:
+        return showHint_;
+    case ButtonId::PlayHint:
+        return playHint_;
+    case ButtonId::Collapse:
+        break;
+    }
+    return collapse_;
+}
+
+void CSkinDialog::SetFaces(CBitmapBtn& b, const FaceSet& faces) {
+    b.SetBitmaps(pack_.Picture(faces.normal), pack_.Picture(faces.hover),
+                 pack_.Picture(faces.pressed), pack_.Picture(faces.disabled));
+}
+
+bool CSkinDialog::SetTextLine(int line, const QString& text, bool redraw) {
+    if (line < 0 || line >= kTextLineCount) {
+        return false;
+    }
+    lines_[static_cast<std::size_t>(line)] = text;
+    if (redraw) {
+        update(lineRects_[static_cast<std::size_t>(line)]);
+    }
+    return true;
+}
+
+QString CSkinDialog::TextLine(int line) const {
+    if (line < 0 || line >= kTextLineCount) {
+        return {};
+    }
+    return lines_[static_cast<std::size_t>(line)];
+}
+
+void CSkinDialog::ShowAutoPlayState(bool on) {
+    autoPlayShown_ = on;
+    SetFaces(autoPlay_, on ? kAutoPlayOnFaces : kAutoPlayOffFaces);
+    showHint_.setEnabled(!on && expanded_);
+    playHint_.setEnabled(!on);
+    update();
+}
+
+void CSkinDialog::ShowExpandedState(bool expanded) {
+    SetFaces(collapse_, expanded ? kExpandedFaces : kCollapsedFaces);
+    update();
+}
+
+void CSkinDialog::SetButtonsEnabled(bool enabled) {
+    for (CBitmapBtn* b : {&autoPlay_, &playHint_, &showHint_, &collapse_}) {
+        b->setEnabled(enabled);
+    }
+}
+
+void CSkinDialog::CreateTextFont(const QString& face, int points, bool bold, bool italic) {
+    auto font = std::make_unique<QFont>(face);
+    font->setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font->setWeight(bold ? QFont::Bold : QFont::Normal);
+    font->setItalic(italic);
+    font->setUnderline(false);
+    font->setStrikeOut(false);
+    font_ = std::move(font);
+    update();
+}
+
+void CSkinDialog::ToggleCollapse() {
+    const int shift = expanded_ ? -kCollapseHeightPx : kCollapseHeightPx;
+    if (collapsible_) {
+        collapsible_->setVisible(!expanded_);
+    }
+    for (CBitmapBtn* b : {&autoPlay_, &playHint_, &showHint_, &collapse_}) {
+        b->move(b->x(), b->y() + shift);
+    }
+    setFixedSize(width(), height() + shift);
+    if (expanded_) {
+        showHint_.setEnabled(false);
+        collapse_.setText(QStringLiteral("Expand"));
+    } else {
+        showHint_.setEnabled(!autoPlayShown_);
+        collapse_.setText(QStringLiteral("Collapse"));
+    }
+    expanded_ = !expanded_;
+    ShowExpandedState(expanded_);
+}
+
+void CSkinDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect client = rect();
+    if (skin_.isNull()) {
+        painter.fillRect(client, kNoSkinColour);
+    } else {
+        // Collapsed, the window shows the lower part of the skin.
+        const int sourceY = expanded_ ? 0 : kCollapseHeightPx;
+        painter.fillRect(client, kNoSkinColour);
+        painter.drawImage(QPoint(0, 0), skin_, QRect(0, sourceY, client.width(), client.height()));
+    }
+    painter.setFont(*font_);
+    painter.setPen(Qt::black);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        painter.drawText(lineRects_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         lines_[i]);
+    }
+}
+
+void CSkinDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (event->size().height() > 0) {
+        for (int i = 0; i < kTextLineCount; ++i) {
+            lineRects_[static_cast<std::size_t>(i)] = *TextLineRect(i, width(), height());
+        }
+    }
+}

@@ -1,0 +1,37 @@
+# Installing and packaging: the programs in bin/, the read-only pack and data
+# files in share/velmora/ (where an installed velmora looks when nothing lies
+# beside it), the desktop entry and the icons where freedesktop expects them.
+# `cpack -G DEB` in the build folder makes the Debian package.
+include(GNUInstallDirs)
+
+set(VELMORA_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(VELMORA_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/velmora)
+
+if(TARGET velmora)
+  install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS velmora-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${VELMORA_BIN_DIR}/pack DESTINATION ${VELMORA_SHARE_DIR})
+install(FILES ${VELMORA_BIN_DIR}/mps.txt ${VELMORA_BIN_DIR}/questions.txt
+  DESTINATION ${VELMORA_SHARE_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/velmora.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${VELMORA_BIN_DIR}/pack/icons/128-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME velmora.png)
+endforeach()
+
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VENDOR "Velmora")
+set(CPACK_PACKAGE_CONTACT "Velmora developers <velmora@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "Desktop helper that shows where to click in a browser hidden-object game")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# dpkg-shlibdeps names the Qt, X11 and C++ libraries the programs link.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

@@ -1,0 +1,46 @@
+#pragma once
+// A main dialog on the null platform with the build's pack and data files, a
+// private settings folder, and a tray that is there or not as the test says.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+#include <memory>
+
+#include "app/base_template_dlg.h"
+#include "chrome/skin_pack.h"
+
+struct DialogFixture {
+    explicit DialogFixture(bool trayAvailable = false, int dpi = 96,
+                           std::string packFolder = VELMORA_PACK_DIR,
+                           std::string dataFolder = VELMORA_DATA_DIR "/",
+                           const std::string& ini = {})
+        : pack(std::move(packFolder)) {
+        const std::string config = configDir.path().toStdString() + "/";
+        if (!ini.empty()) {
+            std::ofstream(config + "Korvalen.ini") << ini;
+        }
+        AppSetup setup;
+        setup.packFolder = pack.folder();
+        setup.dataFolder = std::move(dataFolder);
+        setup.configFolder = config;
+        setup.trayAvailable = [trayAvailable] { return trayAvailable; };
+        setup.dpi = dpi;
+        setup.platform = platform::OpenNullPlatform("GUI test");
+        dialog = std::make_unique<CBaseTemplateDlg>(pack, std::move(setup));
+    }
+
+    QTemporaryDir configDir;
+    SkinPack pack;
+    std::unique_ptr<CBaseTemplateDlg> dialog;
+};
+
+// The top 102 x 32 of a face: what a 104 x 32 button shows of it.
+inline QImage VisibleFace(SkinPack& pack, int number) {
+    return pack.Picture(number).copy(0, 0, 102, 32);
+}
+
+// The button as drawn, cut to the face's visible part.
+inline QImage DrawnFace(QWidget& button) {
+    return button.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 102, 32);
+}

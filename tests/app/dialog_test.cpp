@@ -1,0 +1,242 @@
+// The main dialog on Qt's offscreen platform: the layout rule for high
+// resolutions, collapse and expand, the AutoPlay faces, a missing tray and a
+// missing pack or data file.
+
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/dialog_layout.h"
+#include "tests/app/dialog_fixture.h"
+#include "util/log.h"
+
+namespace {
+
+struct LogLines {
+    LogLines() {
+        logging::SetSink(
+            [](LogLevel, std::string_view tag, std::string_view text, void* user) {
+                static_cast<LogLines*>(user)->lines.push_back(std::string(tag) + ": " +
+                                                              std::string(text));
+            },
+            this);
+    }
+    ~LogLines() { logging::SetSink(nullptr, nullptr); }
+    bool Has(const std::string& part) const {
+        for (const std::string& line : lines) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+class DialogTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void layoutRuleByDpi_data();
+    void layoutRuleByDpi();
+    void textLinesFollowTheBottomEdge();
+    void collapseAndExpand();
+    void collapseWhileAutoPlayKeepsShowHintDisabled();
+    void autoPlayFaces();
+    void noTrayKeepsTheProgramRunning();
+    void trayHidesAndRestores();
+    void missingFilesShowAStatusLine_data();
+    void missingFilesShowAStatusLine();
+};
+
+void DialogTest::layoutRuleByDpi_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("panel");
+    QTest::newRow("96") << 96 << QSize(227, 328) << kPanelRect;
+    QTest::newRow("120") << 120 << QSize(233, 387) << kHighDpiPanelRect;
+    QTest::newRow("144") << 144 << QSize(233, 396) << kHighDpiPanelRect;
+    QTest::newRow("150") << 150 << QSize(233, 455) << kHighDpiPanelRect;
+}
+
+void DialogTest::layoutRuleByDpi() {
+    QFETCH(int, dpi);
+    QFETCH(QSize, window);
+    QFETCH(QRect, panel);
+    DialogFixture f(false, dpi);
+    // At 96 the client keeps the skin's size; above it the rule sizes the
+    // outer window, frame included.
+    QCOMPARE(dpi <= 96 ? f.dialog->size() : f.dialog->frameGeometry().size(), window);
+    QCOMPARE(f.dialog->panel().geometry(), panel);
+    QCOMPARE(f.dialog->button(ButtonId::ShowHint).geometry(), kShowHintRect);
+    QCOMPARE(f.dialog->button(ButtonId::Collapse).geometry(), kCollapseRect);
+    QCOMPARE(DialogDpi(120, 121), 120);
+}
+
+void DialogTest::textLinesFollowTheBottomEdge() {
+    QCOMPARE(*TextLineRect(0, 227, 328), QRect(QPoint(9, 309), QPoint(152, 326)));
+    QCOMPARE(*TextLineRect(2, 227, 328), QRect(QPoint(9, 196), QPoint(111, 209)));
+    QCOMPARE(*TextLineRect(1, 227, 96), QRect(QPoint(168, 77), QPoint(227, 92)));
+    QVERIFY(!TextLineRect(5, 227, 328));
+    DialogFixture f;
+    QVERIFY(!f.dialog->SetTextLine(5, QStringLiteral("x"), true));
+    QVERIFY(f.dialog->SetTextLine(4, QStringLiteral("Tokens: 7"), true));
+    QCOMPARE(f.dialog->TextLine(4), QStringLiteral("Tokens: 7"));
+}
+
+void DialogTest::collapseAndExpand() {
+    DialogFixture f;
+    CBaseTemplateDlg& d = *f.dialog;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QImage skin = f.pack.Picture(kSkinBitmap);
+    QVERIFY(!skin.isNull());
+
+    QTest::mouseClick(&d.button(ButtonId::Collapse), Qt::LeftButton);
+    QCOMPARE(d.size(), QSize(227, 328 - 232));
+    QVERIFY(!d.panel().isVisible());
+    QVERIFY(!d.expanded());
+    QCOMPARE(d.button(ButtonId::PlayHint).pos(), kPlayHintRect.topLeft() - QPoint(0, 232));
+    QCOMPARE(d.button(ButtonId::Collapse).pos(), kCollapseRect.topLeft() - QPoint(0, 232));
+    QVERIFY(!d.button(ButtonId::ShowHint).isEnabled());
+    QCOMPARE(DrawnFace(d.button(ButtonId::Collapse)), VisibleFace(f.pack, 141));
+    // The window shows the skin from its row 232: compare a strip of the
+    // bottom area, away from the buttons and the text.
+    const QImage shown = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(0, 68, 227, 2), skin.copy(0, 300, 227, 2));
+
+    QTest::mouseClick(&d.button(ButtonId::Collapse), Qt::LeftButton);
+    QCOMPARE(d.size(), QSize(227, 328));
+    QVERIFY(d.panel().isVisible());
+    QVERIFY(d.expanded());
+    QCOMPARE(d.button(ButtonId::PlayHint).pos(), kPlayHintRect.topLeft());
+    QVERIFY(d.button(ButtonId::ShowHint).isEnabled());
+    QCOMPARE(DrawnFace(d.button(ButtonId::Collapse)), VisibleFace(f.pack, 138));
+}
+
+void DialogTest::collapseWhileAutoPlayKeepsShowHintDisabled() {
+    DialogFixture f;
+    CBaseTemplateDlg& d = *f.dialog;
+    d.ShowAutoPlayState(true);
+    d.ToggleCollapse();
+    d.ToggleCollapse();
+    QVERIFY(!d.button(ButtonId::ShowHint).isEnabled());
+    d.ShowAutoPlayState(false);
+    QVERIFY(d.button(ButtonId::ShowHint).isEnabled());
+}
+
+void DialogTest::autoPlayFaces() {
+    DialogFixture f;
+    CBaseTemplateDlg& d = *f.dialog;
+    CBitmapBtn& autoPlay = d.button(ButtonId::AutoPlay);
+    CBitmapBtn& playHint = d.button(ButtonId::PlayHint);
+    CBitmapBtn& showHint = d.button(ButtonId::ShowHint);
+    // The default button starts with its hover face.
+    QCOMPARE(DrawnFace(showHint), VisibleFace(f.pack, 148));
+    QCOMPARE(DrawnFace(autoPlay), VisibleFace(f.pack, 150));
+
+    d.ShowAutoPlayState(true);
+    QCOMPARE(DrawnFace(autoPlay), VisibleFace(f.pack, 153));
+    QVERIFY(!playHint.isEnabled());
+    QVERIFY(!showHint.isEnabled());
+    QCOMPARE(DrawnFace(playHint), VisibleFace(f.pack, 162));
+
+    d.ShowAutoPlayState(false);
+    QCOMPARE(DrawnFace(autoPlay), VisibleFace(f.pack, 150));
+    QVERIFY(playHint.isEnabled());
+    QVERIFY(showHint.isEnabled());
+    QCOMPARE(DrawnFace(playHint), VisibleFace(f.pack, 144));
+    // The pressed face while the mouse button is held.
+    autoPlay.setDown(true);
+    QCOMPARE(DrawnFace(autoPlay), VisibleFace(f.pack, 152));
+}
+
+void DialogTest::noTrayKeepsTheProgramRunning() {
+    DialogFixture f(false, 96, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/",
+                    "[GENERAL]\nMinimizeToTray:=1\n");
+    CBaseTemplateDlg& d = *f.dialog;
+    QVERIFY(d.context().MinimizeToTray);
+    QSignalSpy finished(&d, &QDialog::finished);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(d.trayIcon() == nullptr);
+    d.showMinimized();
+    QTest::qWait(300);
+    // An ordinary minimise: the window is not hidden away with nowhere to return from.
+    QVERIFY(d.isVisible());
+    QVERIFY(!d.timers().IsArmed(kTrayTimer));
+    QCOMPARE(finished.count(), 0);
+    d.showNormal();
+    QTRY_VERIFY(d.timers().IsArmed(104));
+}
+
+void DialogTest::trayHidesAndRestores() {
+    DialogFixture f(true, 96, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/",
+                    "[GENERAL]\nMinimizeToTray:=1\n");
+    CBaseTemplateDlg& d = *f.dialog;
+    QVERIFY(d.trayIcon() != nullptr);
+    QVERIFY(!d.trayIcon()->isVisible());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
+    QVERIFY(d.trayIcon()->isVisible());
+    const QStringList items = [&] {
+        QStringList texts;
+        for (QAction* a : d.trayIcon()->contextMenu()->actions()) {
+            if (!a->isSeparator()) {
+                texts << a->text();
+            }
+        }
+        return texts;
+    }();
+    QCOMPARE(items, (QStringList{"Restore", "Options", "Exit"}));
+
+    d.RestoreFromTray();
+    QVERIFY(d.isVisible());
+    QVERIFY(!d.trayIcon()->isVisible());
+
+    // Exit closes the dialog, which ends the program.
+    QSignalSpy finished(&d, &QDialog::finished);
+    d.trayIcon()->contextMenu()->actions().last()->trigger();
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!d.trayIcon()->isVisible());
+}
+
+void DialogTest::missingFilesShowAStatusLine_data() {
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("no pack") << "/nonexistent/pack" << VELMORA_DATA_DIR "/" << kPackMissingStatus
+                             << "no pack in /nonexistent/pack";
+    QTest::newRow("no question file")
+        << VELMORA_PACK_DIR << "/nonexistent/data/" << kQuestionsMissingStatus
+        << "no question file /nonexistent/data/questions.txt";
+}
+
+void DialogTest::missingFilesShowAStatusLine() {
+    QFETCH(QString, pack);
+    QFETCH(QString, data);
+    QFETCH(QString, status);
+    QFETCH(QString, logged);
+    LogLines log;
+    DialogFixture f(false, 96, pack.toStdString(), data.toStdString());
+    CBaseTemplateDlg& d = *f.dialog;
+    QCOMPARE(d.TextLine(0), status);
+    QVERIFY2(log.Has(logged.toStdString()), qPrintable(logged));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // The monitor keeps the reason up, and the dialog still works.
+    QTest::qWait(700);
+    QCOMPARE(d.TextLine(0), status);
+    QVERIFY(d.isVisible());
+    d.ToggleCollapse();
+    QVERIFY(!d.expanded());
+}
+
+QTEST_MAIN(DialogTest)
+#include "dialog_test.moc"
