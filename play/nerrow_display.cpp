@@ -272,6 +272,17 @@ void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft
         for (int dx = dxBegin; dx < dxEnd; ++dx) {
             const int x0 = colFrom[static_cast<std::size_t>(dx)];
             const int x1 = colTo[static_cast<std::size_t>(dx)];
+            std::uint8_t* q = to + 3 * (topLeft.x + dx);
+            if (x1 - x0 == 1 && y1 - y0 == 1) {
+                // Enlarging: one picture pixel, nothing to average.
+                const std::uint8_t* p = picture.row(y0) + 3 * x0;
+                if (!IsWhite(p)) {
+                    q[0] = p[0];
+                    q[1] = p[1];
+                    q[2] = p[2];
+                }
+                continue;
+            }
             unsigned sum[3] = {0, 0, 0};
             int white = 0;
             int other = 0;
@@ -292,7 +303,6 @@ void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft
                 continue;
             }
             const auto n = static_cast<unsigned>(other);
-            std::uint8_t* q = to + 3 * (topLeft.x + dx);
             for (int c = 0; c < 3; ++c) {
                 q[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
             }
