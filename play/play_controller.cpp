@@ -1,0 +1,350 @@
+#include "play/play_controller.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+
+#include "state/game_phase.h"
+#include "state/signature.h"
+#include "util/geometry_ops.h"
+#include "util/log.h"
+
+namespace play {
+
+namespace {
+
+const Logger kLog("play");
+
+constexpr std::uint32_t kHourMs = 3600000;
+constexpr std::array<std::uint32_t, 6> kPlayTimesMs = {1 * kHourMs, 2 * kHourMs,  4 * kHourMs,
+                                                       8 * kHourMs, 16 * kHourMs, 24 * kHourMs};
+
+bool LimitedPlayTime(int playTime) {
+    return playTime >= 0 && playTime < static_cast<int>(kPlayTimesMs.size());
+}
+
+} // namespace
+
+std::uint32_t PlayTimeMs(int playTime) {
+    return LimitedPlayTime(playTime) ? kPlayTimesMs[static_cast<std::size_t>(playTime)] : 0;
+}
+
+PlayController::PlayController(Context& ctx, PlayGame& game, TimerHost& timers,
+                               platform::Clock& ticks, LocalClock& local, PlayView& view)
+    : ctx_(ctx), game_(game), timers_(timers), ticks_(ticks), local_(local), view_(view),
+      panel_(ctx), statistics_(game, lines_) {
+    lines_.SetRedraw([this](int line) { view_.RedrawTextLine(line); });
+    panel_.SetRepaint([this] { view_.RepaintPanel(); });
+}
+
+void PlayController::Start() {
+    clockEnabled_ = false;
+    tickReady_ = true;
+    statistics_.ShowInitialLines();
+    timers_.SetTimer(PlayTimer::Monitor, kMonitorPeriodMs);
+    timers_.SetTimer(PlayTimer::ClockEnable, kClockEnableDelayMs);
+}
+
+void PlayController::OnMinimize() {
+    if (ctx_.MinimizeToTray) {
+        timers_.SetTimer(PlayTimer::Tray, kTrayDelayMs);
+    }
+}
+
+void PlayController::OnTimer(PlayTimer id) {
+    switch (id) {
+    case PlayTimer::Tray:
+        timers_.KillTimer(PlayTimer::Tray);
+        view_.HideToTray();
+        return;
+    case PlayTimer::Monitor:
+        Monitor();
+        return;
+    case PlayTimer::Play:
+        PlayTimerFired();
+        return;
+    case PlayTimer::PlayTime:
+        timers_.KillTimer(PlayTimer::PlayTime);
+        // The game in progress is finished; the next end-of-round screen stops play.
+        ctx_.AlwaysPlayAgain = false;
+        kLog.info("the play time has run out; play stops at the end of this game");
+        return;
+    case PlayTimer::Clock:
+        ShowClock();
+        return;
+    case PlayTimer::ClockEnable:
+        timers_.KillTimer(PlayTimer::ClockEnable);
+        clockEnabled_ = true;
+        return;
+    case PlayTimer::Front:
+        KeepGameInFront();
+        return;
+    case PlayTimer::DeferredHint:
+        DeferredHint();
+        return;
+    case PlayTimer::DeferredPlay:
+        DeferredPlay();
+        return;
+    }
+    kLog.warning("timer " + std::to_string(static_cast<int>(id)) +
+                 " is not one of the loop's; ignored");
+}
+
+bool PlayController::PlanRunning() const {
+    return ctx_.PlanRunning.load(std::memory_order_acquire);
+}
+
+bool PlayController::FirstTargetFound() const {
+    const Point first = ctx_.TargetPoints[0];
+    return first.x >= 0 && first.y >= 0;
+}
+
+std::uint32_t PlayController::PlayPeriodMs() const {
+    if (ctx_.GamePhase == kPhasePuzzle || ctx_.GamePhase == kPhaseMatchPieces) {
+        return kSlowPhasePeriodMs;
+    }
+    return SpeedPeriodMs();
+}
+
+std::uint32_t PlayController::SpeedPeriodMs() const {
+    return static_cast<std::uint32_t>(std::max(ctx_.PlaySpeed, 0)) * kPlaySpeedUnitMs;
+}
+
+bool PlayController::Execute(const ActionList& list) {
+    ++executingDepth_;
+    const bool done = game_.ExecuteActions(list);
+    --executingDepth_;
+    return done;
+}
+
+void PlayController::Monitor() {
+    timers_.KillTimer(PlayTimer::Monitor);
+    if (view_.BugReportWindowOpen()) {
+        // The user is describing a fault; leave the screen and the status as they are.
+    } else if (game_.IsLocated() || game_.LocateGameArea()) {
+        MonitorTick();
+    } else if (!game_.IsWindowKnown()) {
+        lines_.SetTextLine(kStatusLine, kStatusGameNotFound, true);
+    } else if (!game_.IsLocated()) {
+        lines_.SetTextLine(kStatusLine,
+                           ctx_.ZoomResetPending ? kStatusSearchingZoom : kStatusSearching, true);
+    }
+    timers_.SetTimer(PlayTimer::Monitor, kMonitorPeriodMs);
+}
+
+void PlayController::MonitorTick() {
+    // A scan inside an execution's wait would move the capture under the clicks.
+    if (!ctx_.AutoPlayOn && !Executing()) {
+        const std::string signature = game_.ScanScreen();
+        statistics_.UpdateStatistics(signature, ctx_.AnchorInLeftThird);
+        panel_.SetSignature(signature);
+        if (ctx_.AlwaysHint) {
+            panel_.ShowHintMarkers(game_.Decide(signature));
+        }
+    }
+    const char* status = PlanRunning()     ? kStatusThinking
+                         : ctx_.AutoPlayOn ? kStatusPlaying
+                                           : kStatusMonitoring;
+    lines_.SetTextLine(kStatusLine, status, true);
+}
+
+void PlayController::PlayTimerFired() {
+    timers_.KillTimer(PlayTimer::Play);
+    if (!activityTickSet_) {
+        activityTick_ = NowMs();
+        activityTickSet_ = true;
+    }
+    if (tickReady_) {
+        PlayTick();
+    }
+    // A lost window stops play; it must never start it again.
+    if (!game_.IsWindowKnown() && ctx_.AutoPlayOn) {
+        kLog.info("the game window is gone; AutoPlay stops");
+        ToggleAutoPlay();
+    }
+    PressAndHold();
+    if (ctx_.AutoPlayOn) {
+        timers_.SetTimer(PlayTimer::Play, PlayPeriodMs());
+    }
+}
+
+void PlayController::PlayTick() {
+    const std::string signature = game_.ScanScreen();
+    statistics_.UpdateStatistics(signature, ctx_.AnchorInLeftThird);
+    panel_.SetSignature(signature);
+    if (!ctx_.AlwaysPlayAgain && signature.size() > static_cast<std::size_t>(kPosFrameEdge) &&
+        signature[kPosFrameEdge] == kFound) {
+        kLog.info("the round has ended and another game is not wanted; AutoPlay stops");
+        ToggleAutoPlay();
+        return;
+    }
+    tickReady_ = false;
+    const ActionList list = game_.Decide(signature);
+    if (PlanRunning()) {
+        timers_.SetTimer(PlayTimer::DeferredPlay, kPlanPollMs);
+        return;
+    }
+    tickReady_ = Execute(list);
+    if (ctx_.PlayHintMode) {
+        if (!list.empty() || NowMs() - playHintStartTick_ >= kPlayHintGiveUpMs) {
+            ToggleAutoPlay();
+        }
+    }
+}
+
+void PlayController::DeferredPlay() {
+    // Polls on while the plan runs, or while an execution waits: no scan inside it.
+    if (PlanRunning() || Executing()) {
+        return;
+    }
+    timers_.KillTimer(PlayTimer::DeferredPlay);
+    const ActionList list = {ActionClickTargets};
+    // Refreshes the capture and the game's place before the clicks.
+    game_.ScanScreen();
+    if (FirstTargetFound()) {
+        if (ctx_.AutoPlayOn) {
+            Execute(list);
+        }
+        if (ctx_.PlayHintMode) {
+            ToggleAutoPlay();
+        }
+    }
+    tickReady_ = true;
+    if (ctx_.AutoPlayOn) {
+        timers_.SetTimer(PlayTimer::Play, SpeedPeriodMs());
+    }
+}
+
+void PlayController::DeferredHint() {
+    // Polls on while the plan runs, or while an execution waits: no scan inside it.
+    if (PlanRunning() || Executing()) {
+        return;
+    }
+    timers_.KillTimer(PlayTimer::DeferredHint);
+    const ActionList list = {ActionClickTargets};
+    const std::string signature = game_.ScanScreen();
+    if (FirstTargetFound()) {
+        panel_.SetSignature(signature);
+        panel_.ShowHintMarkers(list);
+    }
+}
+
+void PlayController::PressAndHold() {
+    const std::uint32_t now = NowMs();
+    if (!game_.IsPrimaryButtonDown() || !ctx_.AutoPlayOn) {
+        activityTick_ = now;
+        return;
+    }
+    if (const auto p = game_.CursorPosition()) {
+        if (Distance(activityPoint_.x, activityPoint_.y, p->x, p->y) > kHoldMovePx) {
+            activityPoint_ = *p;
+            activityTick_ = now;
+        }
+    }
+    if (now - activityTick_ >= kHoldStopMs) {
+        const auto p = game_.CursorPosition();
+        // Over the AutoPlay button its own command serves.
+        if (!p || !view_.IsAutoPlayButtonAt(*p)) {
+            kLog.info("the primary button was held still for 3 s; AutoPlay stops");
+            ToggleAutoPlay();
+        }
+    }
+}
+
+void PlayController::KeepGameInFront() {
+    timers_.KillTimer(PlayTimer::Front);
+    if (game_.IsGameInFront() || game_.IsPrimaryButtonDown()) {
+        timers_.SetTimer(PlayTimer::Front, kFrontCheckMs);
+    } else if (frontWait_) {
+        game_.BringGameToFront();
+        frontWait_ = false;
+        timers_.SetTimer(PlayTimer::Front, kFrontCheckMs);
+    } else {
+        frontWait_ = true;
+        timers_.SetTimer(PlayTimer::Front, kFrontWaitMs);
+    }
+}
+
+void PlayController::ShowClock() {
+    if (clockEnabled_) {
+        lines_.SetTextLine(kClockLine, FormatElapsed(local_.LocalMs() - autoPlayStartMs_), true);
+    }
+}
+
+bool PlayController::ToggleAutoPlay() {
+    if (!ctx_.AutoPlayOn && !game_.LocateGameArea()) {
+        kLog.info("AutoPlay stays off: the game area cannot be found");
+        return false;
+    }
+    ctx_.AutoPlayOn = !ctx_.AutoPlayOn;
+    const bool on = ctx_.AutoPlayOn;
+    if (on && !ctx_.PlayHintMode) {
+        // Off the button, so the pointer does not hide the game under it.
+        if (const auto p = game_.CursorPosition()) {
+            game_.MoveCursorTo({p->x, p->y - kCursorLiftPx});
+        }
+    }
+    if (on) {
+        timers_.SetTimer(PlayTimer::Play, kFirstPlayTickMs);
+        if (LimitedPlayTime(ctx_.PlayTime)) {
+            timers_.SetTimer(PlayTimer::PlayTime, PlayTimeMs(ctx_.PlayTime));
+        } else {
+            if (ctx_.PlayTime != kPlayTimeNeverStop) {
+                kLog.warning("play time index " + std::to_string(ctx_.PlayTime) +
+                             " is not one of 0 to 6; playing without a time limit");
+            }
+            timers_.KillTimer(PlayTimer::PlayTime);
+        }
+        autoPlayStartMs_ = local_.LocalMs();
+        timers_.SetTimer(PlayTimer::Clock, kClockPeriodMs);
+    } else {
+        ctx_.PlayHintMode = false;
+        timers_.KillTimer(PlayTimer::Play);
+        timers_.KillTimer(PlayTimer::PlayTime);
+        timers_.KillTimer(PlayTimer::Clock);
+    }
+    if (LimitedPlayTime(ctx_.PlayTime) && !ctx_.AlwaysPlayAgain) {
+        ctx_.AlwaysPlayAgain = true;
+    }
+    ctx_.LastActionTick = NowMs();
+    if (on) {
+        if (!game_.IsGameInFront()) {
+            game_.BringGameToFront();
+        }
+        timers_.SetTimer(PlayTimer::Front, kFrontCheckMs);
+    } else {
+        timers_.KillTimer(PlayTimer::Front);
+    }
+    view_.ShowAutoPlayState(on);
+    ctx_.ForceReplan = true;
+    return true;
+}
+
+void PlayController::ShowHint() {
+    if (!game_.IsLocated() || ctx_.AutoPlayOn || !tickReady_) {
+        return;
+    }
+    const std::string signature = game_.ScanScreen();
+    panel_.SetSignature(signature);
+    statistics_.UpdateStatistics(signature, ctx_.AnchorInLeftThird);
+    const ActionList list = game_.Decide(signature);
+    if (PlanRunning()) {
+        timers_.SetTimer(PlayTimer::DeferredHint, kPlanPollMs);
+    } else {
+        panel_.ShowHintMarkers(list);
+    }
+}
+
+void PlayController::PlayHint() {
+    if (!game_.IsLocated() || ctx_.AutoPlayOn || !tickReady_) {
+        return;
+    }
+    playHintStartTick_ = NowMs();
+    ctx_.PlayHintMode = true;
+    // A start that fails must not leave the next AutoPlay in play-hint mode.
+    if (!ToggleAutoPlay()) {
+        ctx_.PlayHintMode = false;
+    }
+}
+
+} // namespace play

@@ -1,0 +1,141 @@
+#pragma once
+// The play loop: the dialog's numbered timers, the monitor, the play tick,
+// the deferred play and hint, and the three play commands (AutoPlay, Show
+// Hint, Play Hint) with their stop rules. Toolkit-free: the front end runs
+// the timers (TimerHost), shows the view (PlayView) and pumps its events
+// inside the executor's waits (WaitPump), so timers and commands may arrive
+// in the middle of an execution: no play tick starts while another is in
+// progress, and no scan runs until the execution is over. Everything here
+// runs on the dialog's thread.
+
+#include <cstdint>
+
+#include "platform/input.h"
+#include "play/local_clock.h"
+#include "play/nerrow_display.h"
+#include "play/play_game.h"
+#include "play/play_view.h"
+#include "play/statistics.h"
+#include "play/text_lines.h"
+#include "play/timer_host.h"
+#include "state/context.h"
+
+namespace play {
+
+// Status line texts.
+inline constexpr const char* kStatusGameNotFound = "Game Not Found";
+inline constexpr const char* kStatusSearching = "Searching for game area";
+inline constexpr const char* kStatusSearchingZoom = "searching for game area";
+inline constexpr const char* kStatusMonitoring = "Monitoring game...";
+inline constexpr const char* kStatusPlaying = "Playing...";
+inline constexpr const char* kStatusThinking = "Thinking...";
+
+// Periods of the loop.
+constexpr std::uint32_t kMonitorPeriodMs = 500;
+constexpr std::uint32_t kFirstPlayTickMs = 500;
+constexpr std::uint32_t kPlaySpeedUnitMs = 301;
+constexpr std::uint32_t kSlowPhasePeriodMs = 1100;
+constexpr std::uint32_t kClockPeriodMs = 1000;
+constexpr std::uint32_t kClockEnableDelayMs = 60000;
+constexpr std::uint32_t kTrayDelayMs = 100;
+constexpr std::uint32_t kFrontCheckMs = 500;
+constexpr std::uint32_t kFrontWaitMs = 3000;
+constexpr std::uint32_t kPlanPollMs = 20;
+// Play Hint gives up after this long without an action.
+constexpr std::uint32_t kPlayHintGiveUpMs = 3000;
+// A primary button held still this long stops AutoPlay...
+constexpr std::uint32_t kHoldStopMs = 3000;
+// ...unless the pointer moves farther than this meanwhile.
+constexpr float kHoldMovePx = 15.0f;
+// AutoPlay moves the pointer up off the button it was pressed with.
+constexpr int kCursorLiftPx = 25;
+// PlayTime index 6: no play-time limit.
+constexpr int kPlayTimeNeverStop = 6;
+
+// The play time of a PlayTime index 0 to 5 (1, 2, 4, 8, 16, 24 hours); 0 for
+// "Never Stop" and any other index.
+std::uint32_t PlayTimeMs(int playTime);
+
+class PlayController {
+  public:
+    // Every argument must outlive the controller. ticks gives the tick count
+    // shared with the game screen; local the wall clock of the clock line.
+    PlayController(Context& ctx, PlayGame& game, TimerHost& timers, platform::Clock& ticks,
+                   LocalClock& local, PlayView& view);
+    PlayController(const PlayController&) = delete;
+    PlayController& operator=(const PlayController&) = delete;
+
+    // Start-up: the three statistics lines, the monitor (every 500 ms) and
+    // the one-minute timer after which the clock line is written.
+    void Start();
+    // The front end's timer callback. An id the loop does not know is
+    // ignored with a log line.
+    void OnTimer(PlayTimer id);
+    // The window is being minimised: with MinimizeToTray, hide it to the
+    // tray 100 ms later.
+    void OnMinimize();
+
+    // The AutoPlay command, and every stop rule. Switching on needs the game
+    // area to be found; then it starts the play, play-time, clock and
+    // foreground timers. Switching off stops them and clears PlayHintMode.
+    // True when AutoPlay changed.
+    bool ToggleAutoPlay();
+    // Marks the next decision on the panel; only while located, not playing
+    // and no tick is in progress.
+    void ShowHint();
+    // Plays until the first decision that holds an action (or the first plan
+    // that finds a target), or for 3000 ms without one; the same conditions
+    // as ShowHint.
+    void PlayHint();
+
+    NerrowDisplay& panel() { return panel_; }
+    TextLines& lines() { return lines_; }
+    Statistics& statistics() { return statistics_; }
+    // No decision or execution is in progress.
+    bool TickReady() const { return tickReady_; }
+    // One minute has passed since Start.
+    bool ClockEnabled() const { return clockEnabled_; }
+    // ExecuteActions is running (its waits pump the front end's events).
+    bool Executing() const { return executingDepth_ > 0; }
+
+  private:
+    void Monitor();
+    void MonitorTick();
+    void PlayTimerFired();
+    void PlayTick();
+    void DeferredPlay();
+    void DeferredHint();
+    void PressAndHold();
+    void KeepGameInFront();
+    void ShowClock();
+    bool Execute(const ActionList& list);
+    bool PlanRunning() const;
+    bool FirstTargetFound() const;
+    // The play period: 1100 ms in the slow mini-games, else SpeedPeriodMs.
+    std::uint32_t PlayPeriodMs() const;
+    // PlaySpeed x 301 ms.
+    std::uint32_t SpeedPeriodMs() const;
+    std::uint32_t NowMs() { return ticks_.TickMs(); }
+
+    Context& ctx_;
+    PlayGame& game_;
+    TimerHost& timers_;
+    platform::Clock& ticks_;
+    LocalClock& local_;
+    PlayView& view_;
+    TextLines lines_;
+    NerrowDisplay panel_;
+    Statistics statistics_;
+
+    bool tickReady_ = true;
+    bool clockEnabled_ = false;
+    std::int64_t autoPlayStartMs_ = 0;
+    std::uint32_t playHintStartTick_ = 0;
+    Point activityPoint_{0, 0};
+    std::uint32_t activityTick_ = 0;
+    bool activityTickSet_ = false;
+    bool frontWait_ = false;
+    int executingDepth_ = 0;
+};
+
+} // namespace play

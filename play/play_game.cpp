@@ -1,0 +1,66 @@
+#include "play/play_game.h"
+
+#include "engine/engine.h"
+#include "engine/execute_actions.h"
+#include "platform/input.h"
+#include "screen/game_screen.h"
+
+namespace play {
+
+LiveGame::LiveGame(GameScreen& screen, Engine& engine, ActionExecutor& executor,
+                   platform::Input& input)
+    : screen_(screen), engine_(engine), executor_(executor), input_(input) {}
+
+bool LiveGame::IsWindowKnown() {
+    return screen_.IsWindowKnown();
+}
+
+bool LiveGame::IsLocated() {
+    return screen_.IsLocated();
+}
+
+bool LiveGame::LocateGameArea() {
+    return screen_.LocateGameArea();
+}
+
+bool LiveGame::IsGameInFront() {
+    return screen_.IsGameInFront();
+}
+
+void LiveGame::BringGameToFront() {
+    screen_.BringGameToFront();
+}
+
+bool LiveGame::IsPrimaryButtonDown() {
+    return screen_.IsPrimaryButtonDown();
+}
+
+std::optional<Point> LiveGame::CursorPosition() {
+    return input_.PointerPosition();
+}
+
+void LiveGame::MoveCursorTo(Point screen) {
+    input_.MoveTo(screen);
+}
+
+std::string LiveGame::ScanScreen() {
+    return screen_.ScanScreen();
+}
+
+ActionList LiveGame::Decide(const std::string& signature) {
+    return engine_.Decide(signature);
+}
+
+bool LiveGame::ExecuteActions(const ActionList& list) {
+    return executor_.ExecuteActions(list);
+}
+
+int LiveGame::ReadRoundTokens() {
+    return screen_.ReadRoundTokens();
+}
+
+int LiveGame::ReadRoundScore() {
+    return screen_.ReadRoundScore();
+}
+
+} // namespace play

@@ -1,0 +1,81 @@
+#pragma once
+// What the play loop asks of the game: locate it, scan it, decide, act, read
+// the end-of-round numbers, and the pointer. LiveGame answers with the real
+// GameScreen, Engine and ActionExecutor; tests may script their own.
+
+#include <optional>
+#include <string>
+
+#include "engine/actions.h"
+#include "util/geometry.h"
+
+class ActionExecutor;
+class Engine;
+class GameScreen;
+
+namespace platform {
+class Input;
+}
+
+namespace play {
+
+class PlayGame {
+  public:
+    virtual ~PlayGame() = default;
+
+    // A game window has been chosen.
+    virtual bool IsWindowKnown() = 0;
+    // The game area inside it is known.
+    virtual bool IsLocated() = 0;
+    // One locate step; true when the game area was found.
+    virtual bool LocateGameArea() = 0;
+    // Located, shown and the foreground window.
+    virtual bool IsGameInFront() = 0;
+    virtual void BringGameToFront() = 0;
+    // The user holds the primary (logical) mouse button now.
+    virtual bool IsPrimaryButtonDown() = 0;
+    // The pointer in screen pixels; empty when the system does not say.
+    virtual std::optional<Point> CursorPosition() = 0;
+    virtual void MoveCursorTo(Point screen) = 0;
+
+    // One scan: always kSignatureLength characters.
+    virtual std::string ScanScreen() = 0;
+    // At most one action; may start a plan and set PlanRunning first.
+    virtual ActionList Decide(const std::string& signature) = 0;
+    // Carries the list out, pumping the front end's events in its waits;
+    // true when done.
+    virtual bool ExecuteActions(const ActionList& list) = 0;
+
+    // The end-of-round screen's tokens and score; negative when unreadable.
+    virtual int ReadRoundTokens() = 0;
+    virtual int ReadRoundScore() = 0;
+};
+
+// The real game: every call goes to the screen, the engine, the executor or
+// the input device given here, all of which must outlive it.
+class LiveGame : public PlayGame {
+  public:
+    LiveGame(GameScreen& screen, Engine& engine, ActionExecutor& executor, platform::Input& input);
+
+    bool IsWindowKnown() override;
+    bool IsLocated() override;
+    bool LocateGameArea() override;
+    bool IsGameInFront() override;
+    void BringGameToFront() override;
+    bool IsPrimaryButtonDown() override;
+    std::optional<Point> CursorPosition() override;
+    void MoveCursorTo(Point screen) override;
+    std::string ScanScreen() override;
+    ActionList Decide(const std::string& signature) override;
+    bool ExecuteActions(const ActionList& list) override;
+    int ReadRoundTokens() override;
+    int ReadRoundScore() override;
+
+  private:
+    GameScreen& screen_;
+    Engine& engine_;
+    ActionExecutor& executor_;
+    platform::Input& input_;
+};
+
+} // namespace play
