@@ -165,10 +165,7 @@ void CBaseTemplateDlg::CheckFiles() {
 void CBaseTemplateDlg::OnTimer(int timerId) {
     if (timerId == kTrayTimer) {
         timers_.KillTimer(kTrayTimer);
-        if (tray_) {
-            hide();
-            tray_->show();
-        }
+        HideToTray();
         return;
     }
     hookup_->OnTimer(timerId);
@@ -179,6 +176,13 @@ void CBaseTemplateDlg::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized() && ctx_.MinimizeToTray &&
         tray_) {
         timers_.SetTimer(kTrayTimer, kTrayDelayMs);
+    }
+}
+
+void CBaseTemplateDlg::HideToTray() {
+    if (tray_) {
+        hide();
+        tray_->show();
     }
 }
 

@@ -62,6 +62,7 @@ class CBaseTemplateDlg : public CSkinDialog {
     NerrowDisplay& panel() { return *panel_; }
     QtTimerHost& timers() { return timers_; }
     platform::Clock& clock() { return *setup_.platform->clock; }
+    platform::Input& platformInput() { return *setup_.platform->input; }
     // Empty when the pack and the data files were all found at start.
     const QString& startupProblem() const { return startupProblem_; }
 
@@ -70,6 +71,8 @@ class CBaseTemplateDlg : public CSkinDialog {
     QSystemTrayIcon* trayIcon() { return tray_; }
     // Shows the window again and takes the tray icon away.
     void RestoreFromTray();
+    // Hides the window and shows the tray icon; without a tray, nothing.
+    void HideToTray();
     // The program options (a placeholder dialog for now).
     void OpenOptions();
 

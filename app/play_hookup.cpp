@@ -1,13 +1,93 @@
 #include "app/play_hookup.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+
 #include "app/base_template_dlg.h"
 #include "util/log.h"
 
 namespace {
+
 const Logger kLog("app");
+
+// The dialog's own tray timer stays with the dialog; the rest are the loop's.
+bool IsLoopTimer(int timerId) {
+    return timerId >= static_cast<int>(play::PlayTimer::Monitor) &&
+           timerId <= static_cast<int>(play::PlayTimer::DeferredPlay);
 }
 
-PlayHookup::PlayHookup(CBaseTemplateDlg& dialog) : dialog_(dialog) {
+} // namespace
+
+// The loop's timers on the dialog's QTimer host.
+class PlayHookup::Timers : public play::TimerHost {
+  public:
+    explicit Timers(QtTimerHost& host) : host_(host) {}
+    void SetTimer(play::PlayTimer id, std::uint32_t periodMs) override {
+        host_.SetTimer(static_cast<int>(id), static_cast<int>(periodMs));
+    }
+    void KillTimer(play::PlayTimer id) override { host_.KillTimer(static_cast<int>(id)); }
+
+  private:
+    QtTimerHost& host_;
+};
+
+// The dialog as the loop sees it.
+class PlayHookup::View : public play::PlayView {
+  public:
+    View(CBaseTemplateDlg& dialog, PlayHookup& hookup) : dialog_(dialog), hookup_(hookup) {}
+
+    void RedrawTextLine(int line) override {
+        // A missing pack or data file stays on the status line: nothing can
+        // be played until it is there, and that is what the user must see.
+        if (line == 0 && !dialog_.startupProblem().isEmpty()) {
+            dialog_.SetTextLine(0, dialog_.startupProblem(), true);
+            return;
+        }
+        const std::string& text = hookup_.controller().lines().Text(line);
+        dialog_.SetTextLine(line, QString::fromStdString(text), true);
+    }
+    void RepaintPanel() override {
+        const QSize size = dialog_.panel().size();
+        dialog_.panel().SetPanelImage(hookup_.controller().panel().PaintImage(
+            hookup_.pictures_, size.width(), size.height()));
+    }
+    void ShowAutoPlayState(bool on) override { dialog_.ShowAutoPlayState(on); }
+    bool BugReportWindowOpen() override {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowTitle() == QStringLiteral("Send Bug Report")) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool IsAutoPlayButtonAt(Point screen) override {
+        return QApplication::widgetAt(QPoint(screen.x, screen.y)) ==
+               &dialog_.button(ButtonId::AutoPlay);
+    }
+    void HideToTray() override { dialog_.HideToTray(); }
+
+  private:
+    CBaseTemplateDlg& dialog_;
+    PlayHookup& hookup_;
+};
+
+PlayHookup::PlayHookup(CBaseTemplateDlg& dialog)
+    : dialog_(dialog), wait_([&dialog] { return dialog.clock().TickMs(); },
+                             [&dialog](int delayMs) { dialog.clock().SleepMs(delayMs); },
+                             [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }),
+      executor_(dialog.game(), wait_) {
+    game_ = std::make_unique<play::LiveGame>(dialog.game(), dialog.engine(), executor_,
+                                             dialog.platformInput());
+    timers_ = std::make_unique<Timers>(dialog.timers());
+    view_ = std::make_unique<View>(dialog, *this);
+    pictures_.skin = FromQImage(dialog.pack().Picture(156));
+    pictures_.triangle = FromQImage(dialog.pack().Picture(kTriangleMarker));
+    pictures_.dot = FromQImage(dialog.pack().Picture(kDotMarker));
+    pictures_.continueButton = FromQImage(dialog.pack().Picture(kContinuePicture));
+    controller_ = std::make_unique<play::PlayController>(dialog.context(), *game_, *timers_,
+                                                         dialog.clock(), local_, *view_);
+
     QObject::connect(&dialog.button(ButtonId::AutoPlay), &QPushButton::clicked, &dialog,
                      [this] { OnAutoPlay(); });
     QObject::connect(&dialog.button(ButtonId::ShowHint), &QPushButton::clicked, &dialog,
@@ -16,45 +96,29 @@ PlayHookup::PlayHookup(CBaseTemplateDlg& dialog) : dialog_(dialog) {
                      [this] { OnPlayHint(); });
 }
 
+PlayHookup::~PlayHookup() = default;
+
 void PlayHookup::Start() {
-    dialog_.timers().SetTimer(kMonitorTimer, kMonitorPeriodMs);
-    dialog_.timers().SetTimer(kClockEnableTimer, kClockEnableDelayMs);
+    controller_->Start();
 }
 
 void PlayHookup::OnTimer(int timerId) {
-    dialog_.timers().KillTimer(timerId);
-    if (timerId == kMonitorTimer) {
-        MonitorStatus();
-        dialog_.timers().SetTimer(kMonitorTimer, kMonitorPeriodMs);
-    }
-}
-
-// Stand-in: the monitor's search status, without scanning or deciding.
-void PlayHookup::MonitorStatus() {
-    if (!dialog_.startupProblem().isEmpty()) {
-        dialog_.SetTextLine(0, dialog_.startupProblem(), true);
+    if (!IsLoopTimer(timerId)) {
+        kLog.warning("timer " + std::to_string(timerId) + " belongs to nobody; stopped");
+        dialog_.timers().KillTimer(timerId);
         return;
     }
-    GameScreen& game = dialog_.game();
-    if (game.IsLocated() || game.LocateGameArea()) {
-        dialog_.SetTextLine(0, QStringLiteral("Monitoring game..."), true);
-    } else if (!game.IsWindowKnown()) {
-        dialog_.SetTextLine(0, QStringLiteral("Game Not Found"), true);
-    } else if (dialog_.context().ZoomResetPending) {
-        dialog_.SetTextLine(0, QStringLiteral("searching for game area"), true);
-    } else {
-        dialog_.SetTextLine(0, QStringLiteral("Searching for game area"), true);
-    }
+    controller_->OnTimer(static_cast<play::PlayTimer>(timerId));
 }
 
 void PlayHookup::OnAutoPlay() {
-    kLog.debug("AutoPlay pressed; the play loop is not connected yet");
+    controller_->ToggleAutoPlay();
 }
 
 void PlayHookup::OnShowHint() {
-    kLog.debug("Show Hint pressed; the play loop is not connected yet");
+    controller_->ShowHint();
 }
 
 void PlayHookup::OnPlayHint() {
-    kLog.debug("Play Hint pressed; the play loop is not connected yet");
+    controller_->PlayHint();
 }

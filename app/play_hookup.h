@@ -1,27 +1,33 @@
 #pragma once
-// The controller hookup: the one place where the main dialog meets the play
-// loop. The dialog sends its timer firings and button clicks here; the loop
-// answers through the dialog's hooks (SetTextLine, ShowAutoPlayState,
-// SetButtonsEnabled, the panel's SetPanelImage, the timer host, the clock).
-//
-// Until the toolkit-free play-loop controller is wired in, a stand-in runs
-// the monitor timer's game search status only ("Game Not Found", "Searching
-// for game area", "Monitoring game..."); the play buttons do nothing yet.
-// Wiring the controller replaces the bodies below and nothing else.
+// The controller hookup: the one place where the main dialog meets the
+// toolkit-free play loop. The dialog's numbered timers and its three play
+// buttons go to the loop; the loop answers through a view over the dialog
+// (its text lines, the AutoPlay faces, the panel picture), and the
+// executor's waits pump Qt's events so the window stays alive while it acts.
+
+#include <memory>
+
+#include "engine/execute_actions.h"
+#include "play/local_clock.h"
+#include "play/nerrow_display.h"
+#include "play/play_controller.h"
+#include "play/play_game.h"
+#include "play/play_view.h"
+#include "play/timer_host.h"
+#include "util/wait_pumping.h"
 
 class CBaseTemplateDlg;
 
-// The monitor timer and its period, and the one-minute clock timer.
-constexpr int kMonitorTimer = 104;
-constexpr int kMonitorPeriodMs = 500;
-constexpr int kClockEnableTimer = 108;
-constexpr int kClockEnableDelayMs = 60000;
-
 class PlayHookup {
   public:
+    // The dialog must be fully built (game screen, engine, panel, timers)
+    // and must outlive the hookup.
     explicit PlayHookup(CBaseTemplateDlg& dialog);
+    ~PlayHookup();
+    PlayHookup(const PlayHookup&) = delete;
+    PlayHookup& operator=(const PlayHookup&) = delete;
 
-    // Arms the start-up timers; called once the dialog is set up.
+    // Arms the monitor and the clock timers; called once the dialog is set up.
     void Start();
     // Every timer of the dialog but its own tray timer.
     void OnTimer(int timerId);
@@ -29,8 +35,19 @@ class PlayHookup {
     void OnShowHint();
     void OnPlayHint();
 
+    play::PlayController& controller() { return *controller_; }
+
   private:
-    void MonitorStatus();
+    class Timers;
+    class View;
 
     CBaseTemplateDlg& dialog_;
+    WaitPump wait_;
+    ActionExecutor executor_;
+    std::unique_ptr<play::LiveGame> game_;
+    std::unique_ptr<Timers> timers_;
+    std::unique_ptr<View> view_;
+    play::SystemLocalClock local_;
+    play::PanelPictures pictures_;
+    std::unique_ptr<play::PlayController> controller_;
 };
