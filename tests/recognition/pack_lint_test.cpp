@@ -178,6 +178,10 @@ const std::vector<std::pair<int, std::pair<int, int>>> kNamedSizes = {
     {288, {19, 17}},
     {327, {20, 16}},
     {420, {15, 15}},
+    // The collectors' loose tile, Continue word and empty grid cell.
+    {294, {18, 22}},
+    {176, {29, 11}},
+    {328, {13, 13}},
 };
 
 class PackLint : public ::testing::Test {

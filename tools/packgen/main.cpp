@@ -1,6 +1,7 @@
 // velmora-packgen: draws the practice skin beside the executable (or into the
 // folder given): pack/templates/<n>.bmp, pack/letters.txt, pack/digits.txt,
-// pack/fingerprints.txt, pack/pairs.txt, mps.txt and questions.txt. Every
+// pack/fingerprints.txt, pack/pairs.txt, mps.txt and questions.txt; the
+// templates include the piece games' sample sheets. Every
 // run writes the same bytes.
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/digit_font.h"
 #include "tools/packgen/level_titles.h"
+#include "tools/packgen/piece_sheets.h"
 #include "tools/packgen/practice_scenes.h"
 #include "tools/packgen/template_catalog.h"
 #include "util/executable.h"
@@ -42,6 +44,12 @@ bool WriteTemplates(const std::string& folder) {
     for (const skin::TemplateSpec& spec : skin::TemplateCatalogue()) {
         const std::string path = folder + "/" + std::to_string(spec.number) + ".bmp";
         if (!SaveBitmapFile(skin::DrawTemplate(spec), path)) {
+            return Fail("cannot write " + path);
+        }
+    }
+    for (const SampleSheet& sheet : skin::PieceSheets()) {
+        const std::string path = folder + "/" + std::to_string(sheet.number) + ".bmp";
+        if (!SaveBitmapFile(skin::DrawSampleSheet(sheet), path)) {
             return Fail("cannot write " + path);
         }
     }
