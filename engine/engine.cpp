@@ -3,6 +3,7 @@
 #include <random>
 #include <system_error>
 
+#include "state/game_phase.h"
 #include "util/log.h"
 #include "util/random.h"
 
@@ -69,7 +70,7 @@ ActionList Engine::DecideChecked(const std::string& signature) {
     const bool menuVisible = signature[kMenuButtonPosition] == 'X';
 
     // Preamble.
-    if (c.GamePhase != 19) {
+    if (c.GamePhase != kPhaseCircuit) {
         c.CircuitSolution.clear();
     }
     if (!c.PlanRunning.load(std::memory_order_acquire)) {
@@ -80,12 +81,13 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         c.MenuIdleCount = 0;
     }
     const std::size_t questionCount = c.Questions.With([](const auto& q) { return q.size(); });
-    bool changed =
-        c.CurrentScene != planned_->scene || state_.PlannedSignature != state_.SignatureSeen ||
-        (c.SceneClicked && c.GamePhase == 6) || questionCount != planned_->questions.size() ||
-        ListsDiffer(state_.NamesSeen, planned_->names) || c.ForceReplan;
+    bool changed = c.CurrentScene != planned_->scene ||
+                   state_.PlannedSignature != state_.SignatureSeen ||
+                   (c.SceneClicked && c.GamePhase == kPhaseScene) ||
+                   questionCount != planned_->questions.size() ||
+                   ListsDiffer(state_.NamesSeen, planned_->names) || c.ForceReplan;
     c.ForceReplan = false;
-    if (c.GamePhase != 0 && c.GamePhase != 6) {
+    if (c.GamePhase != kPhaseNone && c.GamePhase != kPhaseScene) {
         c.ClickedPoints.Replace({});
     }
 
@@ -108,7 +110,7 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         return {kMenuButtonPosition};
     }
     // 4. The scan shows the Menu button in a scene only when it judges it idle.
-    if (c.GamePhase == 6 && menuVisible) {
+    if (c.GamePhase == kPhaseScene && menuVisible) {
         return {kMenuButtonPosition};
     }
     // 5 to 7: a random entry of the first non-empty target list.
@@ -180,11 +182,12 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         return {};
     }
     // 18. Phase gate.
-    if (c.GamePhase == 10 || c.GamePhase == 18) {
+    // The piece games wait for their matcher to give up before the menu.
+    if (c.GamePhase == kPhasePuzzle || c.GamePhase == kPhaseMatchPieces) {
         if (!c.PiecesExhausted) {
             return {};
         }
-    } else if (c.GamePhase == 6 && signature[kStuckMarkPosition] == 'X') {
+    } else if (c.GamePhase == kPhaseScene && signature[kStuckMarkPosition] == 'X') {
         return {};
     }
     // 19. Idle menu: [], [], [29], [29], ...

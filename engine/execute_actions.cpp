@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screen/game_screen.h"
+#include "state/game_phase.h"
 #include "util/geometry_ops.h"
 #include "util/log.h"
 #include "util/wait_pumping.h"
@@ -13,10 +14,10 @@ namespace {
 
 const Logger kLog("actions");
 
-constexpr int kScenePhase = 6;
-constexpr int kGridPhase = 14;
-constexpr int kMatchPiecesPhase = 18;
-constexpr int kMainMenuPhase = 5;
+constexpr int kScenePhase = kPhaseScene;
+constexpr int kGridPhase = kPhaseGrid;
+constexpr int kMatchPiecesPhase = kPhaseMatchPieces;
+constexpr int kMainMenuPhase = kPhaseMainButton;
 constexpr int kMainButtonPosition = 17;
 constexpr int kPlayAgainPosition = 27;
 // Targets closer than this to the window edge are not clicked.
@@ -36,7 +37,7 @@ bool IsEmpty(Point p) {
 }
 
 bool IsColumnGamePhase(int phase) {
-    return phase == 21 || phase == 22 || phase == 24;
+    return phase == kPhaseSwap || phase == kPhaseDrag || phase == kPhaseColumn;
 }
 
 } // namespace

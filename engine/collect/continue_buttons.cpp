@@ -1,7 +1,11 @@
 #include "engine/collect/continue_buttons.h"
 
+#include <set>
+
 #include "engine/collect/marked_search.h"
 #include "screen/game_screen.h"
+#include "screen/image/bitmap_ops.h"
+#include "screen/image/matching.h"
 
 namespace {
 
@@ -25,13 +29,23 @@ void CollectContinueButtons(GameScreen& game) {
     const Rect area{x - 302, y - 408, x + 339, y + 32};
     Image capture = game.CaptureRegion(game.gameWindow, area);
     ctx.MatchTolerance = kContinueTolerance;
+    // A template that failed once fails again after more frames unless some
+    // pixel of it is within reach of the pen: only those are tried again.
+    std::set<int> goneForGood;
     const auto finds = FindAllMarked(
         capture, kMarkHalfPx,
-        [&ctx](const Image& image) -> std::optional<Point> {
+        [&ctx, &goneForGood](const Image& image) -> std::optional<Point> {
             for (const int number : ContinueButtonTemplates()) {
+                if (goneForGood.count(number)) {
+                    continue;
+                }
                 if (auto p =
                         FindTemplateInBitmap(image, ctx.Templates, number, ctx.MatchTolerance)) {
                     return p;
+                }
+                const Image* tmpl = ctx.Templates.Get(number);
+                if (!tmpl || CountColourInBitmap(*tmpl, kFramePenColour, ctx.MatchTolerance) == 0) {
+                    goneForGood.insert(number);
                 }
             }
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "engine/collect/piece_matcher.h"
 
+#include <optional>
 #include <string>
 
 #include "screen/game_screen.h"
@@ -111,24 +112,35 @@ Point PieceMatcher::MatchPiece(GameScreen& game, int variant, int picture, const
         int tolerance = rules.firstTolerance;
         int attempts = 0;
         bool found = false;
+        // Within one call the screen does not change, and the piece is always
+        // sought at tolerance 0: one search serves all attempts of a piece.
+        int soughtIndex = -1;
+        std::optional<Point> at;
+        Image place;
+        // The picture region is taken only once a piece is in hand, and once.
+        Image capture;
         while (index < pieceCount) {
             ++attempts;
-            const Image piece = Sample(game, *rules.pieceSheet, index, pieceRow);
-            const Image place = Sample(game, *rules.placeSheet, index, picture);
-            Rect where = searchRect;
-            if (rules.cellPerPiece) {
-                where.x1 = searchRect.x1 + kCellPitchPx * (index % kCellsPerRow);
-                where.y1 = searchRect.y1 + kCellPitchPx * (index / kCellsPerRow);
-                where.x2 = where.x1 + kCellWidthPx;
-                where.y2 = where.y1 + kCellHeightPx;
+            if (soughtIndex != index) {
+                soughtIndex = index;
+                const Image piece = Sample(game, *rules.pieceSheet, index, pieceRow);
+                place = Sample(game, *rules.placeSheet, index, picture);
+                Rect where = searchRect;
+                if (rules.cellPerPiece) {
+                    where.x1 = searchRect.x1 + kCellPitchPx * (index % kCellsPerRow);
+                    where.y1 = searchRect.y1 + kCellPitchPx * (index / kCellsPerRow);
+                    where.x2 = where.x1 + kCellWidthPx;
+                    where.y2 = where.y1 + kCellHeightPx;
+                }
+                ctx.MatchTolerance = 0;
+                at = (piece.empty() || place.empty())
+                         ? std::nullopt
+                         : game.FindBitmapInRegion(game.gameWindow, piece, where);
             }
-            ctx.MatchTolerance = 0;
-            const auto at = (piece.empty() || place.empty())
-                                ? std::nullopt
-                                : game.FindBitmapInRegion(game.gameWindow, piece, where);
             if (at) {
-                // The picture region is taken only once a piece is in hand.
-                Image capture = game.CaptureRegion(game.gameWindow, q);
+                if (capture.empty()) {
+                    capture = game.CaptureRegion(game.gameWindow, q);
+                }
                 ctx.MatchTolerance = tolerance;
                 if (const auto s = FindTemplate(capture, place, ctx.MatchTolerance)) {
                     DrawFrameInBitmap(capture, {s->x - kPlaceMarkHalfPx, s->y - kPlaceMarkHalfPx,
