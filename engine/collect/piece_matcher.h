@@ -1,9 +1,11 @@
 #pragma once
-// The piece matchers of the two piece games: find a loose piece by its
-// first sample and the place it belongs by its second, both cut from the
-// pack's sample sheets (15 x 15 samples, column = piece, row = picture or
-// piece count). One matcher serves the whole run; the sheets stay loaded in
-// the template pack once read.
+// The piece matchers of the two piece games: find an open slot of the
+// board by its first sample (the outline a piece leaves) and the loose piece
+// that fills it by its second (the piece's part of the picture), both cut
+// from the pack's sample sheets (15 x 15 samples, column = piece, row =
+// picture or piece count). The move then goes from the piece to the slot.
+// One matcher serves the whole run; the sheets stay loaded in the template
+// pack once read.
 
 #include <set>
 
@@ -37,8 +39,10 @@ class PieceMatcher {
     // tolerances each (0 to 50); variant 2 (matching pieces laid out in 55-px
     // cells, eight per row from searchRect's corner) and variant 3 (matching
     // pieces anywhere in searchRect) start at piece 0 on every call, with
-    // tolerances 30 to 60 and 0 to 60. A piece found at P whose place s shows
-    // in the picture region sets PieceAnchor := P, PieceTarget := s.
+    // tolerances 30 to 60 and 0 to 60 for the second sample. A first sample
+    // found at P whose second shows at s in the picture region sets
+    // PieceAnchor := P, PieceTarget := s (moved by (10, -10) in variant 1
+    // when s lies beside the origin's corner mark).
     //
     // While PieceAnchor is set nothing is searched. A pass over every piece
     // that found nothing sets PiecesExhausted. Appends PieceTarget to
