@@ -5,6 +5,7 @@
 #include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
 #include "tools/compose/screen_composer.h"
+#include "tools/packgen/piece_sheets.h"
 #include "tools/packgen/template_catalog.h"
 #include "util/log.h"
 
@@ -208,6 +209,16 @@ TEST_F(PackLint, EveryNamedTemplateExistsAtItsSize) {
         EXPECT_EQ(image, skin::DrawTemplate(*spec)) << number << " differs from its drawing";
     }
     EXPECT_EQ(kNamedSizes.size(), skin::TemplateCatalogue().size());
+}
+
+TEST_F(PackLint, SampleSheetsHoldEverySampleAtTheirSize) {
+    for (const SampleSheet& sheet : skin::PieceSheets()) {
+        const Image image = LoadBitmapFile(TemplatePath(sheet.number));
+        EXPECT_EQ(image.width(), sheet.columns * kSampleSizePx) << sheet.number;
+        EXPECT_EQ(image.height(), sheet.rows * kSampleSizePx) << sheet.number;
+        EXPECT_EQ(image, skin::DrawSampleSheet(sheet))
+            << sheet.number << " differs from its drawing";
+    }
 }
 
 TEST_F(PackLint, NoTemplateMatchesInsideAnother) {
