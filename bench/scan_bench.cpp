@@ -1,6 +1,7 @@
 // One full screen scan: of a located hidden-object scene, of a window whose
-// game is not located yet (one search sector per scan), and of each
-// mini-game whose board the scan reads. Templates are loaded before the
+// game is not located yet (one search sector per scan), of each mini-game
+// whose board the scan reads, and of the tile board and the Continue
+// buttons with their collectors. Templates are loaded before the
 // timing starts; the capture is a plain copy of a stored picture, so the
 // figures are the recognition's own.
 
@@ -163,6 +164,61 @@ BENCHMARK(BM_ScanMiniGame)
     ->Arg(kPhaseGrid)
     ->Arg(kPhasePuzzle)
     ->Unit(benchmark::kMicrosecond);
+
+// The tile board with three loose tiles (phase 2) and a screen with two
+// Continue buttons (phase 5): the scan and its collector.
+void BM_ScanCollectorScreen(benchmark::State& state) {
+    const int phase = static_cast<int>(state.range(0));
+    ScreenSpec spec;
+    spec.phase = phase;
+    if (phase == kPhaseTileBoard) {
+        spec.tiles = {{300, 100}, {400, 100}, {350, 250}};
+    } else {
+        spec.continueButtons = {{339, {0, -300}}, {297, {0, -150}}};
+    }
+    Bench bench(spec);
+    bench.game->ScanScreen();
+    const std::size_t found =
+        phase == kPhaseTileBoard ? bench.ctx.TileTargets.size() : bench.ctx.ContinueTargets.size();
+    if (!bench.ctx.GameLocated || bench.ctx.GamePhase != phase || found == 0) {
+        state.SkipWithError("the screen's targets were not collected");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.game->ScanScreen());
+    }
+    state.counters["goal_us"] = kMiniGameGoalUs;
+}
+BENCHMARK(BM_ScanCollectorScreen)
+    ->Arg(kPhaseTileBoard)
+    ->Arg(kPhaseMainButton)
+    ->Unit(benchmark::kMicrosecond);
+
+// A puzzle board of 24 pieces, all loose: every scan has the matcher find
+// the next piece and its slot, as after each executed move.
+void BM_ScanPuzzleBoardFindsAPiece(benchmark::State& state) {
+    ScreenSpec spec = MiniGameSpec(kPhasePuzzle);
+    spec.levelTitle = 23;
+    spec.pieceGame = kPhasePuzzle;
+    spec.piecePicture = 0;
+    spec.pieceCount = 24;
+    for (int i = 0; i < spec.pieceCount; ++i) {
+        spec.loosePieces.push_back({i, LoosePieceCentre(kPhasePuzzle, i)});
+    }
+    Bench bench(spec);
+    bench.game->ScanScreen();
+    if (bench.ctx.GamePhase != kPhasePuzzle || bench.ctx.PairPoints.size() != 2) {
+        state.SkipWithError("the board gave no move");
+        return;
+    }
+    for (auto _ : state) {
+        // The move was made: the matcher searches again.
+        bench.ctx.PieceAnchor = kNoPoint;
+        benchmark::DoNotOptimize(bench.game->ScanScreen());
+    }
+    state.counters["goal_us"] = kMiniGameGoalUs;
+}
+BENCHMARK(BM_ScanPuzzleBoardFindsAPiece)->Unit(benchmark::kMicrosecond);
 
 // The console table, then one line per benchmark against its goal.
 class GoalReporter : public benchmark::ConsoleReporter {

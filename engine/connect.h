@@ -11,7 +11,9 @@ class GameScreen;
 // identification through the scene list "mps.txt" in game.dataFolder (read
 // afresh on each lookup), the mini-game classification and the circuit,
 // matching-pieces, grid and puzzle-pieces readers with the circuit tile
-// reader. Slots without a reader stay empty and do nothing.
+// reader, the piece matcher and the grid cell collectors, and the tile and
+// Continue-button collectors. Slots without a reader stay empty and do
+// nothing.
 void ConnectReaders(GameScreen& game);
 
 // Connects the engine's planning thread and its circuit rule.

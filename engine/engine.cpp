@@ -185,6 +185,7 @@ ActionList Engine::DecideChecked(const std::string& signature) {
         return {};
     }
     // 18. Phase gate.
+    // The piece games wait for their matcher to give up before the menu.
     if (c.GamePhase == kPhasePuzzle || c.GamePhase == kPhaseMatchPieces) {
         if (!c.PiecesExhausted) {
             return {};

@@ -113,6 +113,9 @@ struct Context {
     bool RelearnCellHash = false;
     Point PieceAnchor{-1, -1};
     Point PieceTarget{-1, -1};
+    // The next piece the puzzle-pieces matcher examines; it carries over
+    // between scans and wraps to 0 after the last piece.
+    int PieceIndexA = 0;
     bool PiecesExhausted = false;
     std::vector<curcuit> CircuitSolution;
 

@@ -108,7 +108,8 @@ TEST_F(InspectScanTest, WithoutGameOrQuestionsTheAnswerIsBlank) {
 
 // The keys of the mini-game lines; a capture without a mini-game prints none.
 bool HasMiniGameLine(const std::string& out) {
-    for (const char* key : {"\ncircuit", "\npairs", "\ngrid", "\ncellpair", "\npicture"}) {
+    for (const char* key : {"\ncircuit", "\npairs", "\ngrid", "\ncellpair", "\npicture", "\ntiles",
+                            "\ncontinue", "\nexhausted"}) {
         if (out.find(key) != std::string::npos) {
             return true;
         }
@@ -143,18 +144,37 @@ TEST_F(InspectScanTest, MiniGamesPrintTheBoardTheyRead) {
                                      std::to_string(o.y - 509) + ";" + std::to_string(o.x + 180) +
                                      "," + std::to_string(o.y - 259) + "\n"));
 
-    // A recognised picture; no matcher is connected yet, so no move.
+    // A recognised picture without its board: no move, and the matcher's
+    // fruitless pass over the pieces says the board is done.
     ScreenSpec puzzle = Composed(17);
     puzzle.boardEmblem = 288;
     puzzle.levelTitle = 89;
     const InspectRun picture = Inspect(Save(puzzle));
     EXPECT_THAT(picture.out, StartsWith("phase 10\n"));
-    EXPECT_THAT(picture.out, HasSubstr("\npicture 28 24\n"));
+    EXPECT_THAT(picture.out, HasSubstr("\npicture 28 24\nexhausted\n"));
     EXPECT_THAT(picture.out, Not(HasSubstr("\npairs")));
 
     for (const ScreenSpec& other : {Composed(6, {35}), Composed(16, {17, 15, 27}), Composed(17)}) {
         EXPECT_FALSE(HasMiniGameLine(Inspect(Save(other)).out)) << other.phase;
     }
+}
+
+TEST_F(InspectScanTest, TileBoardsAndContinueButtonsPrintTheirTargets) {
+    ScreenSpec tiles = Composed(2);
+    tiles.tiles = {{300, 100}, {350, 250}};
+    const Point t = DefaultOrigin(2);
+    EXPECT_THAT(Inspect(Save(tiles)).out,
+                HasSubstr("\ntiles " + std::to_string(t.x + 300) + "," + std::to_string(t.y + 100) +
+                          ";" + std::to_string(t.x + 350) + "," + std::to_string(t.y + 250) +
+                          "\n"));
+
+    ScreenSpec buttons = Composed(5);
+    buttons.continueButtons = {{297, {0, -150}}};
+    const Point c = DefaultOrigin(5);
+    const InspectRun run = Inspect(Save(buttons));
+    EXPECT_THAT(run.out, HasSubstr("\ncontinue " + std::to_string(c.x + 40) + "," +
+                                   std::to_string(c.y - 145) + "\n"));
+    EXPECT_THAT(run.out, Not(HasSubstr("\ntiles")));
 }
 
 TEST_F(InspectScanTest, BadInputExitsWithUsageError) {

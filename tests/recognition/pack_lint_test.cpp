@@ -5,6 +5,7 @@
 #include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
 #include "tools/compose/screen_composer.h"
+#include "tools/packgen/piece_sheets.h"
 #include "tools/packgen/template_catalog.h"
 #include "util/log.h"
 
@@ -178,6 +179,10 @@ const std::vector<std::pair<int, std::pair<int, int>>> kNamedSizes = {
     {288, {19, 17}},
     {327, {20, 16}},
     {420, {15, 15}},
+    // The collectors' loose tile, Continue word and empty grid cell.
+    {294, {18, 22}},
+    {176, {29, 11}},
+    {328, {13, 13}},
 };
 
 class PackLint : public ::testing::Test {
@@ -204,6 +209,16 @@ TEST_F(PackLint, EveryNamedTemplateExistsAtItsSize) {
         EXPECT_EQ(image, skin::DrawTemplate(*spec)) << number << " differs from its drawing";
     }
     EXPECT_EQ(kNamedSizes.size(), skin::TemplateCatalogue().size());
+}
+
+TEST_F(PackLint, SampleSheetsHoldEverySampleAtTheirSize) {
+    for (const SampleSheet& sheet : skin::PieceSheets()) {
+        const Image image = LoadBitmapFile(TemplatePath(sheet.number));
+        EXPECT_EQ(image.width(), sheet.columns * kSampleSizePx) << sheet.number;
+        EXPECT_EQ(image.height(), sheet.rows * kSampleSizePx) << sheet.number;
+        EXPECT_EQ(image, skin::DrawSampleSheet(sheet))
+            << sheet.number << " differs from its drawing";
+    }
 }
 
 TEST_F(PackLint, NoTemplateMatchesInsideAnother) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/collect/continue_buttons.h"
+#include "engine/collect/piece_matcher.h"
 #include "recognition/minigames/minigames.h"
+#include "screen/image/bitmap_ops.h"
+#include "state/game_phase.h"
 #include "tools/packgen/digit_font.h"
 #include "tools/packgen/level_titles.h"
 #include "tools/packgen/pixel_font.h"
@@ -198,6 +202,157 @@ void DrawCircuitBoard(Image& image, Point o, const ScreenSpec& spec) {
     }
 }
 
+// Surfaces of the boards the collectors read.
+constexpr Colour kButtonBody = 0x3C8C41;
+constexpr Colour kSlotGround = 0x504A41;
+constexpr Colour kPieceBody = 0x9AB0C0;
+constexpr Colour kFilledCell = 0x70A0BF;
+constexpr int kPieceHalfPx = 9;
+constexpr int kCellHalfPx = 12;
+constexpr int kCellBlockPx = 5;
+constexpr int kCellPitchPx = 55;
+constexpr Point kEmptyCellBoardMark{95, -440};
+constexpr Point kFirstEmptyCell{118, -415};
+
+Point Add(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+// Copies picture with its centre at (cx, cy) as the searches report it,
+// each channel moved fadePx toward grey.
+void Stamp(Image& image, const Image& picture, Point centre, int fadePx = 0) {
+    const int left = centre.x - picture.width() / 2;
+    const int top = centre.y - picture.height() / 2;
+    auto fade = [fadePx](int c) {
+        return c < 128 ? std::min(128, c + fadePx) : std::max(128, c - fadePx);
+    };
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!image.contains(left + x, top + y)) {
+                continue;
+            }
+            const Colour c = picture.pixel(x, y);
+            image.setPixel(left + x, top + y,
+                           MakeColour(static_cast<std::uint8_t>(fade(RedOf(c))),
+                                      static_cast<std::uint8_t>(fade(GreenOf(c))),
+                                      static_cast<std::uint8_t>(fade(BlueOf(c)))));
+        }
+    }
+}
+
+// Sample (column, row) of a sheet of the pack; empty when the pack lacks it.
+Image SampleOf(TemplatePack& pack, const SampleSheet& sheet, int column, int row) {
+    const Image* image = pack.Get(sheet.number);
+    const Rect cut{kSampleSizePx * column, kSampleSizePx * row, kSampleSizePx * column + 14,
+                   kSampleSizePx * row + 14};
+    if (!image || cut.x2 >= image->width() || cut.y2 >= image->height() || column < 0 || row < 0) {
+        kLog.warning("sample sheet " + std::to_string(sheet.number) + " lacks sample " +
+                     std::to_string(column) + "," + std::to_string(row) + "; not drawn");
+        return Image();
+    }
+    return CropBitmap(*image, cut);
+}
+
+void DrawPieceBoard(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
+    if (spec.pieceGame != kPhasePuzzle && spec.pieceGame != kPhaseMatchPieces) {
+        return;
+    }
+    const bool puzzle = spec.pieceGame == kPhasePuzzle;
+    const SampleSheet& markSheet = puzzle ? kPieceTagSheet : kMatchPieceSheet;
+    const SampleSheet& placeSheet = puzzle ? kPuzzlePlaceSheet : kMatchPlaceSheet;
+    const int markRow = puzzle ? PieceTagRow(spec.pieceCount) : spec.piecePicture;
+    auto body = [&](Point c, Colour colour) {
+        Fill(image,
+             Rect{c.x - kPieceHalfPx, c.y - kPieceHalfPx, c.x + kPieceHalfPx, c.y + kPieceHalfPx},
+             colour);
+    };
+    for (int i = 0; i < spec.pieceCount; ++i) {
+        const Point slot = Add(o, PieceSlotCentre(spec.pieceGame, i));
+        const bool placed = std::find(spec.placedPieces.begin(), spec.placedPieces.end(), i) !=
+                            spec.placedPieces.end();
+        if (placed) {
+            body(slot, kPieceBody);
+            Stamp(image, SampleOf(pack, placeSheet, i, spec.piecePicture), slot);
+        } else {
+            body(slot, kSlotGround);
+            Stamp(image, SampleOf(pack, markSheet, i, markRow), slot);
+        }
+    }
+    for (const PieceAt& loose : spec.loosePieces) {
+        const Point c = Add(o, loose.centre);
+        body(c, kPieceBody);
+        Stamp(image, SampleOf(pack, placeSheet, loose.piece, spec.piecePicture), c,
+              kLoosePieceFadePx);
+    }
+}
+
+// Fifteen colours, none within reach of the gap and corner colours the
+// grid collector counts.
+Colour CellColour(unsigned index) {
+    static const Colour colours[] = {
+        0x000040, 0x800040, 0xFF0040, 0x008040, 0x808040, 0xFF8040, 0x00FF40, 0x80FF40,
+        0xFFFF40, 0x0080C0, 0x8080C0, 0xFF80C0, 0x00FFC0, 0x80FFC0, 0xFFFFC0,
+    };
+    return colours[index % (sizeof(colours) / sizeof(colours[0]))];
+}
+
+void DrawCellGrid(Image& image, Point o, const CellGrid& grid) {
+    for (int r = 0; r < grid.rows; ++r) {
+        for (int q = 0; q < grid.columns; ++q) {
+            const std::size_t i = static_cast<std::size_t>(r * grid.columns + q);
+            if (i >= grid.kinds.size()) {
+                return;
+            }
+            const Point c{o.x + grid.first.x + kCellPitchPx * q,
+                          o.y + grid.first.y + kCellPitchPx * r};
+            std::uint32_t state = static_cast<std::uint32_t>(grid.kinds[i]) * 2654435761u + 1u;
+            for (int by = -kCellHalfPx; by <= kCellHalfPx - kCellBlockPx + 1; by += kCellBlockPx) {
+                for (int bx = -kCellHalfPx; bx <= kCellHalfPx - kCellBlockPx + 1;
+                     bx += kCellBlockPx) {
+                    state = state * 1664525u + 1013904223u;
+                    Fill(image,
+                         Rect{c.x + bx, c.y + by, c.x + bx + kCellBlockPx - 1,
+                              c.y + by + kCellBlockPx - 1},
+                         CellColour(state >> 16));
+                }
+            }
+        }
+    }
+}
+
+void DrawEmptyCellBoard(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
+    if (!spec.emptyCellBoard) {
+        return;
+    }
+    Blit(image, pack, 327, Add(o, kEmptyCellBoardMark));
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const Point c = Add(o, EmptyCellCentre(column, row));
+            const bool empty = std::find(spec.emptyCells.begin(), spec.emptyCells.end(),
+                                         Point{column, row}) != spec.emptyCells.end();
+            if (empty) {
+                Blit(image, pack, 328, c);
+            } else {
+                Fill(image, Rect{c.x - 6, c.y - 6, c.x + 6, c.y + 6}, kFilledCell);
+            }
+        }
+    }
+}
+
+void DrawCollectorBoards(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
+    for (const Point& tile : spec.tiles) {
+        Blit(image, pack, 294, Add(o, tile));
+    }
+    for (const auto& [number, word] : spec.continueButtons) {
+        const Point middle = Add(o, Point{word.x + 40, word.y + 5});
+        Fill(image, Rect{middle.x - 58, middle.y - 13, middle.x + 58, middle.y + 13}, kButtonBody);
+        Blit(image, pack, number, Add(o, word));
+    }
+    DrawPieceBoard(image, pack, o, spec);
+    DrawCellGrid(image, o, spec.cellGrid);
+    DrawEmptyCellBoard(image, pack, o, spec);
+}
+
 void DrawMiniGame(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
     DrawCircuitBoard(image, o, spec);
     if (spec.levelTitle != 0) {
@@ -231,6 +386,25 @@ void DrawMiniGame(Image& image, TemplatePack& pack, Point o, const ScreenSpec& s
 }
 
 } // namespace
+
+Point PieceSlotCentre(int pieceGame, int piece) {
+    if (pieceGame == kPhasePuzzle) {
+        return {250 + 30 * (piece % 8), -300 + 30 * (piece / 8)};
+    }
+    // In the cells the matcher searches one by one on some pictures.
+    return {152 + 55 * (piece % 8) + 29, -394 + 55 * (piece / 8) + 27};
+}
+
+Point LoosePieceCentre(int pieceGame, int piece) {
+    if (pieceGame == kPhasePuzzle) {
+        return {20 + 30 * (piece % 20), -490 + 30 * (piece / 20)};
+    }
+    return {20 + 30 * (piece % 16), -120 + 30 * (piece / 16)};
+}
+
+Point EmptyCellCentre(int column, int row) {
+    return {kFirstEmptyCell.x + 75 * column, kFirstEmptyCell.y + 68 * row};
+}
 
 Point DefaultOrigin(int phase) {
     const GameBox box = BoxFor(phase);
@@ -349,6 +523,7 @@ Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
 
     DrawNumbers(image, o, spec);
     DrawMiniGame(image, pack, o, spec);
+    DrawCollectorBoards(image, pack, o, spec);
 
     if (spec.drawAnchor) {
         const int anchor =

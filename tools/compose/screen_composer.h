@@ -7,10 +7,27 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/image/image.h"
 #include "screen/image/template_pack.h"
+
+// A piece of a piece board by its number and its centre, relative to the origin.
+struct PieceAt {
+    int piece = 0;
+    Point centre;
+};
+
+// A grid of picture cells at a 55-px pitch: the first cell's centre relative
+// to the origin, and one kind per cell, row by row; cells of one kind look
+// alike, cells of different kinds share no part.
+struct CellGrid {
+    Point first;
+    int rows = 0;
+    int columns = 0;
+    std::vector<int> kinds;
+};
 
 struct ScreenSpec {
     int phase = 0;      // the GamePhase the screen shows; 0: the page without a game
@@ -55,6 +72,29 @@ struct ScreenSpec {
     Colour circuitColour2 = 0;
     // Further templates by their centre, relative to the origin.
     std::map<int, Point> templatesAt;
+
+    // The tile board: loose tiles (template 294) by their centres.
+    std::vector<Point> tiles;
+    // Continue buttons: the word template and its centre; the button's
+    // middle lies 40 right of and 5 below the word.
+    std::vector<std::pair<int, Point>> continueButtons;
+
+    // A piece board: pieceGame kPhasePuzzle (10) or kPhaseMatchPieces (18),
+    // 0 for none; the picture (a row of the place sheets) and how many
+    // pieces it is cut into. Every slot shows its mark until a piece fills
+    // it; loose pieces show their part of the picture (slightly faded) where
+    // they lie. A piece neither loose nor placed is not on the board.
+    int pieceGame = 0;
+    int piecePicture = 0;
+    int pieceCount = 24;
+    std::vector<PieceAt> loosePieces;
+    std::vector<int> placedPieces;
+
+    // The grid game: the empty-cell board (template 327 and 5 x 8 cells, the
+    // listed ones as template 328, {column, row}), and a grid of picture cells.
+    bool emptyCellBoard = false;
+    std::vector<Point> emptyCells;
+    CellGrid cellGrid;
 };
 
 // An origin that puts the phase's game area inside the default window.
@@ -72,5 +112,17 @@ struct ElementPlace {
 ElementPlace ElementFor(int phase, int position);
 // Where the stripes of the results dialog lie, relative to the origin.
 constexpr Point kStripesOffset{-300, 400};
+
+// Piece boards: where piece i's slot lies, and where it lies loose before it
+// is moved, relative to the origin.
+Point PieceSlotCentre(int pieceGame, int piece);
+Point LoosePieceCentre(int pieceGame, int piece);
+// How far from its slot's centre a dropped piece still snaps in.
+constexpr int kPieceSnapPx = 7;
+// A loose piece's picture is this much fainter (per channel, toward grey)
+// than the place it belongs, as the game draws pieces not yet laid.
+constexpr int kLoosePieceFadePx = 25;
+// The empty-cell board's cell (column, row) centre, relative to the origin.
+Point EmptyCellCentre(int column, int row);
 
 Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec);

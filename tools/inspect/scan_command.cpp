@@ -65,7 +65,11 @@ std::string MiniGameLines(const Context& ctx) {
         out += "\n";
     }
     const std::pair<const char*, const std::vector<Point>*> lists[] = {
-        {"pairs", &ctx.PairPoints}, {"grid", &ctx.GridCells}, {"cellpair", &ctx.CellPair}};
+        {"tiles", &ctx.TileTargets},
+        {"continue", &ctx.ContinueTargets},
+        {"pairs", &ctx.PairPoints},
+        {"grid", &ctx.GridCells},
+        {"cellpair", &ctx.CellPair}};
     for (const auto& [key, points] : lists) {
         if (!points->empty()) {
             out += std::string(key) + " " + Points(*points) + "\n";
@@ -74,6 +78,9 @@ std::string MiniGameLines(const Context& ctx) {
     if (ctx.PuzzlePicture != -1) {
         out += "picture " + std::to_string(ctx.PuzzlePicture) + " " +
                std::to_string(ctx.PuzzlePieceCount) + "\n";
+    }
+    if (ctx.PiecesExhausted) {
+        out += "exhausted\n";
     }
     return out;
 }

@@ -1,8 +1,8 @@
 // velmora-packgen: draws the practice skin beside the executable (or into the
-// folder given): pack/templates/<n>.bmp, the dialog's pictures in
-// pack/skin/<n>.bmp, its icons in pack/icons/, pack/letters.txt,
-// pack/digits.txt, pack/fingerprints.txt, pack/pairs.txt, mps.txt and
-// questions.txt. Every run writes the same bytes.
+// folder given): pack/templates/<n>.bmp (the piece games' sample sheets
+// among them), the dialog's pictures in pack/skin/<n>.bmp, its icons in
+// pack/icons/, pack/letters.txt, pack/digits.txt, pack/fingerprints.txt,
+// pack/pairs.txt, mps.txt and questions.txt. Every run writes the same bytes.
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/digit_font.h"
 #include "tools/packgen/level_titles.h"
+#include "tools/packgen/piece_sheets.h"
 #include "tools/packgen/practice_scenes.h"
 #include "tools/packgen/skin_pictures.h"
 #include "tools/packgen/template_catalog.h"
@@ -44,6 +45,12 @@ bool WriteTemplates(const std::string& folder) {
     for (const skin::TemplateSpec& spec : skin::TemplateCatalogue()) {
         const std::string path = folder + "/" + std::to_string(spec.number) + ".bmp";
         if (!SaveBitmapFile(skin::DrawTemplate(spec), path)) {
+            return Fail("cannot write " + path);
+        }
+    }
+    for (const SampleSheet& sheet : skin::PieceSheets()) {
+        const std::string path = folder + "/" + std::to_string(sheet.number) + ".bmp";
+        if (!SaveBitmapFile(skin::DrawSampleSheet(sheet), path)) {
             return Fail("cannot write " + path);
         }
     }

@@ -18,6 +18,8 @@ constexpr Colour kLightBlue = 0xFFFF80; // light-blue strips
 constexpr Colour kBlue = 0xFF0000;
 constexpr Colour kPaleYellow = 0x80FFFF;
 constexpr Colour kDarkBand = 0x212121; // the dark band beside the frame anchor
+constexpr Colour kBeige = 0x80FFFF;    // the loose tile and the empty grid cell
+constexpr Colour kTileInk = 0x008080;  // the loose tile's pattern
 
 // Item bar: text, plain ground and the tints of the variants.
 constexpr Colour kItemText = 0xC4E2E7;

@@ -186,6 +186,11 @@ const Row kRows[] = {
     {288, 19, 17, 25, Look::Icon, "puzzle-emblem", ""},
     {327, 20, 16, 10, Look::Icon, "grid-empty-cells", ""},
     {420, 15, 15, 10, Look::Icon, "puzzle-level-mark", ""},
+    // The collectors' own: the loose tile, the Continue word of one more
+    // skin, and the empty grid cell. Last, so no earlier colour pair moves.
+    {294, 18, 22, 35, Look::Icon, "tile-loose", ""},
+    {176, 29, 11, 60, Look::Icon, "continue", ""},
+    {328, 13, 13, 10, Look::Plain, "grid-empty-cell", ""},
 };
 
 Colour Rgb(int r, int g, int b) {
@@ -233,6 +238,12 @@ std::pair<Colour, Colour> FixedPair(const Row& row) {
     }
     if (row.number == 433) {
         return {kBlue, kPaleYellow};
+    }
+    if (row.number == 294) {
+        return {kTileInk, kBeige};
+    }
+    if (row.look == Look::Plain) {
+        return {kBeige, kBlack}; // the ground is not drawn
     }
     return {0, 0};
 }
@@ -364,6 +375,10 @@ void DrawIcon(Image& image, const TemplateSpec& spec) {
     }
 }
 
+void DrawPlain(Image& image, const TemplateSpec& spec) {
+    image.fill(spec.ink);
+}
+
 void DrawSquare(Image& image, const TemplateSpec& spec) {
     image.fill(spec.ground);
     FillRect(image, 3, 3, image.width() - 4, image.height() - 4, spec.ink);
@@ -423,6 +438,9 @@ Image DrawTemplate(const TemplateSpec& spec) {
         break;
     case Look::Square:
         DrawSquare(image, spec);
+        break;
+    case Look::Plain:
+        DrawPlain(image, spec);
         break;
     case Look::Strip:
         DrawStrips(image, spec);
