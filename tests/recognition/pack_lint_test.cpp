@@ -178,6 +178,8 @@ const std::vector<std::pair<int, std::pair<int, int>>> kNamedSizes = {
     {288, {19, 17}},
     {327, {20, 16}},
     {420, {15, 15}},
+    {419, {13, 13}},
+    {396, {36, 48}}, // the loose piece, turned as the drag game's search sees it
 };
 
 class PackLint : public ::testing::Test {

@@ -1,8 +1,12 @@
 #include "tools/compose/screen_composer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "recognition/minigames/minigames.h"
+#include "screen/image/bitmap_ops.h"
+#include "tools/packgen/board_pictures.h"
 #include "tools/packgen/digit_font.h"
 #include "tools/packgen/level_titles.h"
 #include "tools/packgen/pixel_font.h"
@@ -198,8 +202,119 @@ void DrawCircuitBoard(Image& image, Point o, const ScreenSpec& spec) {
     }
 }
 
+// Copies a picture with its top-left corner at (left, top).
+void Paste(Image& image, const Image& picture, int left, int top) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (image.contains(left + x, top + y)) {
+                image.setPixel(left + x, top + y, picture.pixel(x, y));
+            }
+        }
+    }
+}
+
+void DrawColumnBoard(Image& image, Point o, const ColumnBoard& column) {
+    if (column.layout != 0) {
+        Paste(image, skin::ColumnLayoutPicture(column.layout), o.x + kColumnLayoutPatch.x1,
+              o.y + kColumnLayoutPatch.y1);
+    }
+    const std::vector<Rect> cells = ColumnCellsFor(column.layout);
+    if (column.cells.size() > cells.size()) {
+        kLog.warning("the column holds " + std::to_string(cells.size()) + " cells, not " +
+                     std::to_string(column.cells.size()) + "; the rest not drawn");
+    }
+    for (std::size_t i = 0; i < column.cells.size() && i < cells.size(); ++i) {
+        Paste(image, column.cells[i], o.x + cells[i].x1, o.y + cells[i].y1);
+    }
+}
+
+// A drag target's plain part, far from every level's target colour.
+constexpr Colour kDragCellGround = 0x40C040;
+// The shelf the loose pieces lie on.
+constexpr Colour kPieceShelf = 0x806040;
+
+void DrawDragBoard(Image& image, TemplatePack& pack, Point o, const DragBoard& drag) {
+    for (std::size_t k = 0; k < drag.countPx.size(); ++k) {
+        const int left = o.x + kFirstDragTarget.x1 + static_cast<int>(k) * drag.stepPx;
+        const int top = o.y + kFirstDragTarget.y1 + drag.dropPx;
+        const int width = kFirstDragTarget.width();
+        for (int i = 0; i < width * kFirstDragTarget.height(); ++i) {
+            image.setPixel(left + i % width, top + i / width,
+                           i < drag.countPx[k] ? drag.colour : kDragCellGround);
+        }
+    }
+    if (drag.pieces.empty()) {
+        return;
+    }
+    Fill(image,
+         Rect{o.x + kLoosePieceStrip.x1, o.y + kLoosePieceStrip.y1, o.x + kLoosePieceStrip.x2,
+              o.y + kLoosePieceStrip.y2},
+         kPieceShelf);
+    const Image* turned = pack.Get(kLoosePieceTemplate);
+    if (!turned) {
+        kLog.warning("template " + std::to_string(kLoosePieceTemplate) + " missing; no pieces");
+        return;
+    }
+    // The template lies as the search turns the strip; turn it back.
+    Image piece = *turned;
+    RotateBitmap(piece, 270);
+    const int middle = (kLoosePieceStrip.y1 + kLoosePieceStrip.y2) / 2;
+    for (int centre : drag.pieces) {
+        const int left = o.x + centre - piece.width() / 2;
+        const int top = o.y + middle - piece.height() / 2;
+        for (int y = 0; y < piece.height(); ++y) {
+            for (int x = 0; x < piece.width(); ++x) {
+                if (piece.pixel(x, y) == kLoosePieceColour && image.contains(left + x, top + y)) {
+                    image.setPixel(left + x, top + y, kLoosePieceColour);
+                }
+            }
+        }
+    }
+}
+
+// The board's plain ground: no tile's mottle comes near it.
+constexpr Colour kSwapBoardGround = 0x584840;
+
+void PasteTile(Image& image, int kind, bool outlined, Point centre) {
+    Paste(image, skin::SwapTilePicture(kind, outlined), centre.x - skin::kSwapTileWidth / 2,
+          centre.y - skin::kSwapTileHeight / 2);
+}
+
+void DrawSwapBoard(Image& image, Point o, const SwapBoard& swap) {
+    if (swap.panel == 0) {
+        return;
+    }
+    Fill(image,
+         Rect{o.x + swap.panelRect.x1, o.y + swap.panelRect.y1, o.x + swap.panelRect.x2,
+              o.y + swap.panelRect.y2},
+         swap.panel);
+    for (std::size_t i = 0; i < swap.samples.size(); ++i) {
+        for (std::size_t j = 0; j < swap.samples[i].size(); ++j) {
+            if (swap.samples[i][j] >= 0) {
+                PasteTile(image, swap.samples[i][j], swap.outlined,
+                          Point{o.x + swap.firstSample.x + static_cast<int>(j) * swap.columnPitch,
+                                o.y + swap.firstSample.y + static_cast<int>(i) * swap.rowPitch});
+            }
+        }
+    }
+    Fill(image,
+         Rect{o.x + swap.board.x1, o.y + swap.board.y1, o.x + swap.board.x2, o.y + swap.board.y2},
+         kSwapBoardGround);
+    for (std::size_t r = 0; r < swap.tiles.size(); ++r) {
+        for (std::size_t c = 0; c < swap.tiles[r].size(); ++c) {
+            if (swap.tiles[r][c] >= 0) {
+                PasteTile(image, swap.tiles[r][c], swap.outlined,
+                          SwapTileCentre(swap, o, static_cast<int>(r), static_cast<int>(c)));
+            }
+        }
+    }
+}
+
 void DrawMiniGame(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
     DrawCircuitBoard(image, o, spec);
+    DrawColumnBoard(image, o, spec.column);
+    DrawDragBoard(image, pack, o, spec.drag);
+    DrawSwapBoard(image, o, spec.swap);
     if (spec.levelTitle != 0) {
         const int drop = spec.titleDropPx >= 0 ? spec.titleDropPx
                                                : (spec.variant == 2 ? kVariant2TitleDropPx : 0);
@@ -379,4 +494,117 @@ Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
         Blit(image, pack, place.templateNumber, Point{o.x + place.centre.x, o.y + place.centre.y});
     }
     return image;
+}
+
+SwapBoard SwapBoardFor(const SwapLayout& layout) {
+    SwapBoard b;
+    b.panel = layout.panel;
+    b.panelRect = layout.panel == kDefaultSwapPanel ? Rect{20, -460, 172, -85} : kSwapPanelArea;
+    b.firstSample = layout.firstSample;
+    b.rowPitch = layout.rowPitch;
+    b.columnPitch = layout.columnPitch;
+    b.outlined = layout.distance == SwapDistanceRule::DarkPixels;
+    b.board = layout.board;
+    b.step = layout.step;
+    // Whole cells from the board's top-left corner, a pixel in.
+    b.firstTile = {layout.board.x1 + 1 + layout.step.x / 2,
+                   layout.board.y1 + 1 + layout.step.y / 2};
+    return b;
+}
+
+int SwapBoardColumns(const SwapBoard& board) {
+    return board.step.x > 0 ? (board.board.width() - 2) / board.step.x : 0;
+}
+
+int SwapBoardRows(const SwapBoard& board) {
+    return board.step.y > 0 ? (board.board.height() - 2) / board.step.y : 0;
+}
+
+Point SwapTileCentre(const SwapBoard& board, Point origin, int row, int column) {
+    return {origin.x + board.firstTile.x + column * board.step.x,
+            origin.y + board.firstTile.y + row * board.step.y};
+}
+
+namespace {
+
+// The board cell a window point lies in, or false.
+bool CellAt(const SwapBoard& board, Point origin, Point p, int& row, int& column) {
+    if (board.step.x <= 0 || board.step.y <= 0) {
+        return false;
+    }
+    const int left = origin.x + board.firstTile.x - board.step.x / 2;
+    const int top = origin.y + board.firstTile.y - board.step.y / 2;
+    if (p.x < left || p.y < top) {
+        return false;
+    }
+    column = (p.x - left) / board.step.x;
+    row = (p.y - top) / board.step.y;
+    return row < static_cast<int>(board.tiles.size()) &&
+           column < static_cast<int>(board.tiles[static_cast<std::size_t>(row)].size());
+}
+
+bool OnBoard(const SwapBoard& board, int kind) {
+    for (const auto& row : board.tiles) {
+        for (int tile : row) {
+            if (tile == kind) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The first sample row whose kind is still on the board: its kind and its
+// number of samples; kind -1 when none is.
+std::pair<int, int> WantedSample(const SwapBoard& board) {
+    for (const auto& row : board.samples) {
+        int kind = -1;
+        int shown = 0;
+        for (int sample : row) {
+            if (sample >= 0) {
+                kind = sample;
+                ++shown;
+            }
+        }
+        if (kind >= 0 && OnBoard(board, kind)) {
+            return {kind, shown};
+        }
+    }
+    return {-1, 0};
+}
+
+} // namespace
+
+bool ApplySwapDrag(SwapBoard& board, Point origin, Point from, Point to) {
+    const auto [kind, shown] = WantedSample(board);
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (kind < 0 || !CellAt(board, origin, from, r1, c1) || !CellAt(board, origin, to, r2, c2)) {
+        return false;
+    }
+    int& tile = board.tiles[static_cast<std::size_t>(r1)][static_cast<std::size_t>(c1)];
+    const int dr = std::abs(r2 - r1);
+    const int dc = std::abs(c2 - c1);
+    const int span = shown - 1;
+    const bool inLine = (dr == 0 || dr == span) && (dc == 0 || dc == span) && dr + dc > 0;
+    if (tile != kind || !inLine) {
+        return false;
+    }
+    tile = -1;
+    return true;
+}
+
+int SwapTilesLeft(const SwapBoard& board) {
+    int left = 0;
+    for (const auto& row : board.tiles) {
+        for (int tile : row) {
+            bool sampled = false;
+            for (const auto& samples : board.samples) {
+                for (int sample : samples) {
+                    sampled = sampled || (tile >= 0 && sample == tile);
+                }
+            }
+            left += sampled ? 1 : 0;
+        }
+    }
+    return left;
 }

@@ -5,12 +5,52 @@
 // the end-of-round numbers. Every element sits where the game would put it,
 // so the recognisers can be run on the result as on a real capture.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "recognition/minigames/board_games.h"
 #include "screen/image/image.h"
 #include "screen/image/template_pack.h"
+
+// The column game: the patch below the column (layout 0: none, which reads
+// as the four-cell column) and the cell pictures, top first, each drawn in
+// the 11 x 11 cell the layout puts it.
+struct ColumnBoard {
+    std::uint32_t layout = 0;
+    std::vector<Image> cells;
+};
+
+// The drag game: the row of target cells, the first at kFirstDragTarget
+// moved down dropPx, each stepPx right of the last, showing countPx pixels
+// of colour (the rest a plain ground); and the loose pieces lying in the
+// strip, by the x of their centre relative to the origin.
+struct DragBoard {
+    Colour colour = 0x3577AF;
+    int stepPx = 59;
+    int dropPx = 0;
+    std::vector<int> countPx;
+    std::vector<int> pieces;
+};
+
+// The swap game: the sample panel in its colour over panelRect, its samples
+// (tile kind per cell, row by row; -1 shows the panel), and the board with a
+// tile kind or -1 (empty) per cell. Points and rectangles are relative to the
+// origin. panel 0: no swap game.
+struct SwapBoard {
+    Colour panel = 0;
+    Rect panelRect{};
+    Point firstSample{};
+    int rowPitch = 0;
+    int columnPitch = 0;
+    std::vector<std::vector<int>> samples;
+    bool outlined = false; // samples and tiles with a dark outline
+    Rect board{};
+    Point firstTile{};
+    Point step{};
+    std::vector<std::vector<int>> tiles;
+};
 
 struct ScreenSpec {
     int phase = 0;      // the GamePhase the screen shows; 0: the page without a game
@@ -55,6 +95,9 @@ struct ScreenSpec {
     Colour circuitColour2 = 0;
     // Further templates by their centre, relative to the origin.
     std::map<int, Point> templatesAt;
+    ColumnBoard column;
+    DragBoard drag;
+    SwapBoard swap;
 };
 
 // An origin that puts the phase's game area inside the default window.
@@ -74,3 +117,23 @@ ElementPlace ElementFor(int phase, int position);
 constexpr Point kStripesOffset{-300, 400};
 
 Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec);
+
+// An empty swap board in a reader's layout: the panel and its sample grid
+// where the layout looks for them, and a board of whole tile cells filling
+// the layout's board. The red panel keeps to a smaller rectangle, as a full
+// one would also pass for the blue.
+SwapBoard SwapBoardFor(const SwapLayout& layout);
+// The number of tile cells of a board across and down.
+int SwapBoardColumns(const SwapBoard& board);
+int SwapBoardRows(const SwapBoard& board);
+// The window point of board cell (row, column) for a game at origin.
+Point SwapTileCentre(const SwapBoard& board, Point origin, int row, int column);
+
+// The practice swap game's answer to a drag from one window point to another
+// for a game at origin: the kind of the first sample row that still has
+// tiles on the board is wanted; a tile of that kind dragged in a straight or
+// diagonal line by (samples in that row - 1) cells is taken off the board.
+// Any other drag changes nothing. True when a tile was taken.
+bool ApplySwapDrag(SwapBoard& board, Point origin, Point from, Point to);
+// How many tiles on the board are of a kind some sample row shows.
+int SwapTilesLeft(const SwapBoard& board);

@@ -1,13 +1,14 @@
 // velmora-packgen: draws the practice skin beside the executable (or into the
 // folder given): pack/templates/<n>.bmp, pack/letters.txt, pack/digits.txt,
-// pack/fingerprints.txt, pack/pairs.txt, mps.txt and questions.txt. Every
-// run writes the same bytes.
+// pack/fingerprints.txt, pack/pairs.txt, the column game's pictures in
+// pack/column/, mps.txt and questions.txt. Every run writes the same bytes.
 
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "recognition/minigames/board_games.h"
 #include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
 #include "state/context.h"
@@ -15,6 +16,7 @@
 #include "text/item_list.h"
 #include "text/letter_table.h"
 #include "tools/compose/screen_composer.h"
+#include "tools/packgen/board_pictures.h"
 #include "tools/packgen/digit_font.h"
 #include "tools/packgen/level_titles.h"
 #include "tools/packgen/practice_scenes.h"
@@ -43,6 +45,37 @@ bool WriteTemplates(const std::string& folder) {
         const std::string path = folder + "/" + std::to_string(spec.number) + ".bmp";
         if (!SaveBitmapFile(skin::DrawTemplate(spec), path)) {
             return Fail("cannot write " + path);
+        }
+    }
+    return true;
+}
+
+std::string HexName(std::uint32_t hash) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08x", hash);
+    return name;
+}
+
+// The column game's cell pictures and layout patches, each named by the hash
+// it is drawn to have: cell-<hash>.bmp and layout-<hash>.bmp.
+bool WriteColumnPictures(const std::string& folder) {
+    auto save = [&](const Image& picture, const std::string& kind, std::uint32_t hash) {
+        if (BitmapHash(picture) != hash) {
+            return Fail(kind + " picture " + HexName(hash) + " cannot be given its hash");
+        }
+        const std::string path = folder + "/" + kind + "-" + HexName(hash) + ".bmp";
+        return SaveBitmapFile(picture, path) || Fail("cannot write " + path);
+    };
+    for (int n = 0; n < 2; ++n) {
+        if (!save(skin::AcceptedCellPicture(n), "cell", skin::kAcceptedCellHashes[n])) {
+            return false;
+        }
+    }
+    for (int cells : {5, 6}) {
+        for (std::uint32_t hash : ColumnLayoutHashes(cells)) {
+            if (!save(skin::ColumnLayoutPicture(hash), "layout", hash)) {
+                return false;
+            }
         }
     }
     return true;
@@ -160,12 +193,16 @@ int main(int argc, char** argv) {
     const std::string packFolder = dir + "/pack";
     std::error_code ec;
     std::filesystem::create_directories(packFolder + "/templates", ec);
+    if (!ec) {
+        std::filesystem::create_directories(packFolder + "/column", ec);
+    }
     if (ec) {
         std::fprintf(stderr, "velmora-packgen: cannot create %s: %s\n", packFolder.c_str(),
                      ec.message().c_str());
         return 1;
     }
     const bool ok = WriteTemplates(packFolder + "/templates") &&
+                    WriteColumnPictures(packFolder + "/column") &&
                     WriteLetterTable(packFolder + "/letters.txt") &&
                     WriteDigitFont(packFolder + "/digits.txt") &&
                     WriteText(packFolder + "/fingerprints.txt", skin::FingerprintsFileText()) &&

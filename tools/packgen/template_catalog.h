@@ -19,6 +19,7 @@ enum class Look {
     Square,       // a yellow square
     Strip,        // light-blue strips
     LetterO,      // a white letter O on dark ground
+    Piece,        // a loose puzzle piece on black, turned a quarter clockwise
 };
 
 struct TemplateSpec {
