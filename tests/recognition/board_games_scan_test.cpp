@@ -1,0 +1,279 @@
+// Composed column, drag and swap boards scan to the lists the engine plays
+// from, and the engine's move on each board is the one the board asks for.
+
+#include <gmock/gmock.h>
+
+#include "engine/engine.h"
+#include "recognition/minigames/board_games.h"
+#include "recognition/minigames/title_catalogue.h"
+#include "screen/image/matching.h"
+#include "state/game_phase.h"
+#include "tests/recognition/scan_fixture.h"
+#include "tools/packgen/board_pictures.h"
+#include "util/geometry_ops.h"
+
+namespace {
+
+constexpr int kColumnEmblem = 333;
+constexpr int kDragEmblem = 330;
+constexpr int kSwapEmblem = 329;
+
+ScreenSpec MiniGame(int emblem, int title = 0, int variant = 0) {
+    ScreenSpec spec = Composed(kPhaseMiniGame, {}, variant);
+    spec.boardEmblem = emblem;
+    spec.levelTitle = title;
+    return spec;
+}
+
+class BoardScan : public ScanTest {
+  protected:
+    // Shows the screen in a new window and scans until it is located.
+    void ScanScreenOf(const ScreenSpec& spec) {
+        Show(spec);
+        for (int tick = 0; tick < 8; ++tick) {
+            desk.AdvanceMs(500);
+            game.ScanScreen();
+            if (ctx.GameLocated) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the screen was not located";
+    }
+
+    Rect At(const Rect& r) const {
+        const Point o = Origin();
+        return {o.x + r.x1, o.y + r.y1, o.x + r.x2, o.y + r.y2};
+    }
+    Point At(Point p) const { return Plus(Origin(), p); }
+
+    // The engine's answer to the last scan, with the two targets it set.
+    struct Move {
+        ActionList actions;
+        Point first;
+        Point second;
+    };
+    Move Decide() {
+        const ActionList actions = engine.Decide(ctx.StoredSignature);
+        return {actions, ctx.FirstTarget(), ctx.SecondTarget()};
+    }
+
+    Engine engine{ctx};
+    TitleCatalogue titles;
+};
+
+// --- column game
+
+ScreenSpec ColumnGame(std::uint32_t layout, std::vector<Image> cells) {
+    ScreenSpec spec = MiniGame(kColumnEmblem);
+    spec.column.layout = layout;
+    spec.column.cells = std::move(cells);
+    return spec;
+}
+
+// Cell i's own accepted picture below the top cell; the top cell starts
+// with two accepted pictures of its own.
+Image Learnt(int i) {
+    return skin::StrangerCellPicture(i);
+}
+const Image kUnknown = skin::StrangerCellPicture(9);
+
+class ColumnScan : public BoardScan {
+  protected:
+    ColumnScan() {
+        for (int i = 1; i < kColumnCells; ++i) {
+            ctx.CellHashTable[0][static_cast<std::size_t>(i)] = BitmapHash(Learnt(i));
+        }
+    }
+    // Q lies in the cell, and the drag ends (4 i - 23) pixels beside it.
+    void ExpectPairIn(const Rect& cell, int i) {
+        ASSERT_EQ(ctx.CellPair.size(), 2u);
+        const Point q = ctx.CellPair[0];
+        const Rect r = At(cell);
+        EXPECT_TRUE(q.x >= r.x1 && q.x < r.x2 && q.y >= r.y1 && q.y < r.y2) << q.x << "," << q.y;
+        EXPECT_EQ(ctx.CellPair[1], (Point{q.x + 4 * i - 23, q.y}));
+    }
+};
+
+TEST_F(ColumnScan, FirstCellNotAcceptedIsDraggedLeft) {
+    const std::uint32_t five = ColumnLayoutHashes(5)[0];
+    const std::uint32_t six = ColumnLayoutHashes(6)[3];
+    struct Case {
+        std::uint32_t layout;
+        int cells;
+        int unknownCell; // -1: every cell accepted
+        bool secondPicture;
+    };
+    const Case cases[] = {
+        {0, 4, -1, false},   {0, 4, 2, true},   {five, 5, 4, false}, {five, 5, -1, true},
+        {six, 6, -1, false}, {six, 6, 5, true}, {six, 6, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layout " << c.layout << " unknown " << c.unknownCell);
+        std::vector<Image> pictures = {skin::AcceptedCellPicture(c.secondPicture ? 1 : 0)};
+        for (int i = 1; i < c.cells; ++i) {
+            pictures.push_back(Learnt(i));
+        }
+        if (c.unknownCell >= 0) {
+            pictures[static_cast<std::size_t>(c.unknownCell)] = kUnknown;
+        }
+        ScanScreenOf(ColumnGame(c.layout, pictures));
+        ASSERT_EQ(ctx.GamePhase, kPhaseColumn);
+        const std::vector<Rect> cells = ColumnCellsFor(c.layout);
+        ASSERT_EQ(static_cast<int>(cells.size()), c.cells);
+        if (c.unknownCell < 0) {
+            EXPECT_TRUE(ctx.CellPair.empty());
+        } else {
+            ExpectPairIn(cells[static_cast<std::size_t>(c.unknownCell)], c.unknownCell);
+            const Move move = Decide();
+            EXPECT_EQ(move.actions, ActionList{ActionMove});
+            EXPECT_EQ(move.first, ctx.CellPair[0]);
+            EXPECT_EQ(move.second, ctx.CellPair[1]);
+        }
+        EXPECT_EQ(ctx.FocusRect, At(Rect{191, -454, 554, -107}));
+        EXPECT_EQ(ctx.MatchTolerance, 0);
+    }
+}
+
+TEST_F(ColumnScan, RelearningTakesTheFirstEntryThatDiffers) {
+    const std::vector<Rect> cells = ColumnCellsFor(0);
+    // An unknown top cell: entry 0 takes its hash, yet it is dragged this
+    // time; from the next scan on it is accepted.
+    ctx.RelearnCellHash = true;
+    ScanScreenOf(ColumnGame(0, {kUnknown, Learnt(1), Learnt(2), Learnt(3)}));
+    EXPECT_FALSE(ctx.RelearnCellHash);
+    EXPECT_EQ(ctx.CellHashTable[0][0], BitmapHash(kUnknown));
+    EXPECT_EQ(ctx.CellHashTable[1][0], skin::kAcceptedCellHashes[1]);
+    ExpectPairIn(cells[0], 0);
+    game.ScanScreen();
+    EXPECT_TRUE(ctx.CellPair.empty());
+
+    // A known top cell spends the flag on its other entry; the unknown cell
+    // below learns nothing and is dragged.
+    ctx.CellHashTable[0][0] = skin::kAcceptedCellHashes[0];
+    ctx.RelearnCellHash = true;
+    ScanScreenOf(ColumnGame(0, {skin::AcceptedCellPicture(0), kUnknown, Learnt(2), Learnt(3)}));
+    EXPECT_FALSE(ctx.RelearnCellHash);
+    EXPECT_EQ(ctx.CellHashTable[0][0], skin::kAcceptedCellHashes[0]);
+    EXPECT_EQ(ctx.CellHashTable[1][0], skin::kAcceptedCellHashes[0]);
+    EXPECT_EQ(ctx.CellHashTable[0][1], BitmapHash(Learnt(1)));
+    EXPECT_EQ(ctx.CellHashTable[1][1], kNoCellHash);
+    ExpectPairIn(cells[1], 1);
+
+    // Another screen empties the pair; what was learnt stays.
+    ScanScreenOf(Composed(4, {25}));
+    EXPECT_TRUE(ctx.CellPair.empty());
+    EXPECT_EQ(ctx.CellHashTable[1][0], skin::kAcceptedCellHashes[0]);
+}
+
+// --- drag game
+
+ScreenSpec DragGame(int emblem, std::vector<int> counts, Colour colour, int stepPx = 59,
+                    int dropPx = 0) {
+    ScreenSpec spec = MiniGame(emblem);
+    spec.drag.countPx = std::move(counts);
+    spec.drag.colour = colour;
+    spec.drag.stepPx = stepPx;
+    spec.drag.dropPx = dropPx;
+    return spec;
+}
+
+std::vector<Point> TargetCentres(const std::vector<int>& cells, int stepPx, int dropPx,
+                                 Point origin) {
+    std::vector<Point> centres;
+    for (int k : cells) {
+        centres.push_back(Plus(origin, {114 + k * stepPx, -436 + dropPx}));
+    }
+    return centres;
+}
+
+// The default board wants every pixel of the cell; the board of template 368
+// (57 expected) takes counts within 35 per cent, 19.95 pixels either way.
+TEST_F(BoardScan, DragTargetsCountTheirColour) {
+    struct Case {
+        int emblem;
+        std::vector<int> counts;
+        Colour colour;
+        int dropPx;
+        std::vector<int> targets;
+    };
+    const Case cases[] = {
+        {377, {81, 80, 0, 81, 79, 81}, 0x3577AF, 0, {0, 3, 5}},
+        {368, {40, 37, 57, 76, 77, 81}, 0x4073BA, -22, {0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emblem);
+        ScreenSpec spec = DragGame(c.emblem, c.counts, c.colour, 59, c.dropPx);
+        spec.drag.pieces = {200};
+        ScanScreenOf(spec);
+        ASSERT_EQ(ctx.GamePhase, kPhaseDrag);
+        EXPECT_EQ(ctx.DropTargets, TargetCentres(c.targets, 59, c.dropPx, Origin()));
+        EXPECT_EQ(ctx.FocusRect, At(Rect{69, -491, 613, -8}));
+    }
+}
+
+TEST_F(BoardScan, DragLevelsSetTheirParameters) {
+    struct Case {
+        int emblem;
+        int title;
+        int variant;
+        bool sixCellMark;
+        DragParameters expected;
+    };
+    const Case cases[] = {
+        {356, 0, 0, false, {6, 59, 81, 75, 0x88B2CE, 0}},
+        {377, 0, 0, false, {}},
+        {384, 0, 0, false, {6, 59, 81, 75, 0x79A3BF, 0}},
+        {389, 0, 0, false, {6, 59, 81, 25, 0x31363E, 0}},
+        {402, 1, 0, false, {6, 55, 81, 50, 0xA8958F, 0}},
+        {402, 0, 0, false, {6, 59, 81, 50, 0xA8958F, 0}},
+        {kDragEmblem, 2, 0, true, {6, 59, 81, 75, 0x16175F, 0}},
+        {kDragEmblem, 2, 0, false, {4, 59, 81, 75, 0x16175F, 0}},
+        {kDragEmblem, 3, 0, false, {4, 59, 81, 50, 0x16175F, 0}},
+        {kDragEmblem, 4, 0, false, {5, 59, 81, 50, 0x16175F, 0}},
+        {kDragEmblem, 6, 0, false, {5, 57, 75, 75, 0x3D302A, 0}},
+        {kDragEmblem, 7, 0, false, {6, 57, 75, 75, 0x3D302A, 0}},
+        {424, 8, 13, false, {5, 57, 81, 45, 0x2F5F8A, 0}},
+        // Level 8 outside variant 13 (a variant its anchor sets, as 284 keeps
+        // the last one): the defaults.
+        {kDragEmblem, 8, 3, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "emblem " << c.emblem << " title " << c.title);
+        ScreenSpec spec = MiniGame(c.emblem, c.title, c.variant);
+        if (c.sixCellMark) {
+            spec.templatesAt[419] = {435, -395};
+        }
+        ScanScreenOf(spec);
+        ASSERT_EQ(ctx.GamePhase, kPhaseDrag);
+        EXPECT_EQ(SettleDragParameters(game, titles), c.expected);
+        EXPECT_EQ(ctx.MatchTolerance, 0);
+    }
+}
+
+// Pieces are found from the strip's left end, each taken 20 pixels right of
+// its middle; the four searches past the third find nothing and change
+// nothing. The engine drags the first piece onto the one target.
+TEST_F(BoardScan, LoosePiecesInStripOrder) {
+    ScreenSpec spec = DragGame(377, {0, 0, 81}, 0x3577AF);
+    spec.drag.pieces = {480, 150, 300};
+    ScanScreenOf(spec);
+    ASSERT_EQ(ctx.GamePhase, kPhaseDrag);
+    const std::vector<Point> sources = {At(Point{170, -23}), At(Point{320, -23}),
+                                        At(Point{500, -23})};
+    EXPECT_EQ(ctx.DragSources, sources);
+    ASSERT_EQ(ctx.DropTargets, TargetCentres({2}, 59, 0, Origin()));
+
+    engine.SetDragDraw([] { return 7u; });
+    for (const Point& source : sources) {
+        const Move move = Decide();
+        EXPECT_EQ(move.actions, ActionList{ActionMove});
+        EXPECT_EQ(move.first, source);
+        EXPECT_EQ(move.second, ctx.DropTargets[0]);
+    }
+
+    ScanScreenOf(Composed(4, {25}));
+    EXPECT_TRUE(ctx.DragSources.empty());
+    EXPECT_TRUE(ctx.DropTargets.empty());
+}
+
+} // namespace
