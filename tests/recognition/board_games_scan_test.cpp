@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/engine.h"
+#include "engine/execute_actions.h"
 #include "recognition/minigames/board_games.h"
 #include "recognition/minigames/title_catalogue.h"
 #include "screen/image/matching.h"
@@ -11,6 +12,7 @@
 #include "tests/recognition/scan_fixture.h"
 #include "tools/packgen/board_pictures.h"
 #include "util/geometry_ops.h"
+#include "util/wait_pumping.h"
 
 namespace {
 
@@ -274,6 +276,255 @@ TEST_F(BoardScan, LoosePiecesInStripOrder) {
     ScanScreenOf(Composed(4, {25}));
     EXPECT_TRUE(ctx.DragSources.empty());
     EXPECT_TRUE(ctx.DropTargets.empty());
+}
+
+// --- swap game
+
+ScreenSpec SwapGame(const SwapBoard& board, int title = 0, int variant = 0) {
+    ScreenSpec spec = MiniGame(kSwapEmblem, title, variant);
+    spec.swap = board;
+    return spec;
+}
+
+// An empty board of the layout's size with tiles of the given kinds at
+// (row, column) cells.
+struct Placed {
+    int row;
+    int column;
+    int kind;
+};
+SwapBoard Board(const SwapLayout& layout, std::vector<std::vector<int>> samples,
+                const std::vector<Placed>& tiles) {
+    SwapBoard b = SwapBoardFor(layout);
+    b.samples = std::move(samples);
+    b.tiles.assign(static_cast<std::size_t>(SwapBoardRows(b)),
+                   std::vector<int>(static_cast<std::size_t>(SwapBoardColumns(b)), -1));
+    for (const Placed& t : tiles) {
+        b.tiles.at(static_cast<std::size_t>(t.row)).at(static_cast<std::size_t>(t.column)) = t.kind;
+    }
+    return b;
+}
+
+// Every sample cell of the layout filled, one kind per row.
+std::vector<std::vector<int>> FullPanel(const SwapLayout& layout) {
+    std::vector<std::vector<int>> samples;
+    for (int i = 0; i < layout.rows; ++i) {
+        samples.emplace_back(static_cast<std::size_t>(layout.columns), i);
+    }
+    return samples;
+}
+
+// The points a sample's tiles are found at: each tile's centre for the first
+// patch, then for each further patch that still matches beside the marks of
+// the earlier ones.
+std::vector<Point> FoundAt(const std::vector<Point>& centres,
+                           const std::vector<Point>& patchOffsets) {
+    std::vector<Point> points;
+    for (const Point& offset : patchOffsets) {
+        for (const Point& c : centres) {
+            points.push_back(Plus(c, offset));
+        }
+    }
+    return points;
+}
+
+class SwapScan : public BoardScan {
+  protected:
+    Point Tile(const SwapBoard& b, int row, int column) const {
+        return SwapTileCentre(b, Origin(), row, column);
+    }
+};
+
+// The default layout: the first sample's three tiles are found by four of
+// their five patches (the fifth lies under the third's mark), the row shows
+// the panel in two of six columns, and the engine moves the first tile three
+// steps right, as left and up leave the board.
+TEST_F(SwapScan, DefaultLayoutFindsTheFirstSampleOnTheBoard) {
+    const SwapLayout layout;
+    const SwapBoard b = Board(layout, {{0, 0, 0, 0, -1, -1}, {1, 1, -1, -1, -1, -1}},
+                              {{1, 2, 0}, {4, 5, 0}, {7, 1, 0}, {2, 2, 1}, {3, 6, 1}});
+    ScanScreenOf(SwapGame(b));
+    ASSERT_EQ(ctx.GamePhase, kPhaseSwap);
+    EXPECT_EQ(SettleSwapLayout(game, titles), layout);
+    const std::vector<Point> tiles = {Tile(b, 1, 2), Tile(b, 4, 5), Tile(b, 7, 1)};
+    EXPECT_EQ(ctx.SwapTiles, FoundAt(tiles, {{0, 0}, {-2, -6}, {3, 0}, {3, -3}}));
+    EXPECT_EQ(ctx.SwapDistance, 4);
+    EXPECT_EQ(ctx.SwapStep, (Point{39, 42}));
+    EXPECT_EQ(ctx.SwapBounds, At(layout.board));
+    EXPECT_EQ(ctx.FocusRect, At(layout.board));
+    EXPECT_EQ(ctx.MatchTolerance, 0);
+
+    const Move move = Decide();
+    EXPECT_EQ(move.actions, ActionList{ActionMove});
+    EXPECT_EQ(move.first, tiles[0]);
+    EXPECT_EQ(move.second, Plus(tiles[0], {3 * 39, 0}));
+
+    // Another screen empties the tiles and keeps the geometry.
+    const Rect bounds = ctx.SwapBounds;
+    ScanScreenOf(Composed(4, {25}));
+    EXPECT_TRUE(ctx.SwapTiles.empty());
+    EXPECT_EQ(ctx.SwapDistance, 4);
+    EXPECT_EQ(ctx.SwapBounds, bounds);
+}
+
+// A sample found in more than 50 places says nothing: its matches are
+// dropped and the next sample cell is tried.
+TEST_F(SwapScan, SampleFoundEverywhereGivesWayToTheNext) {
+    const SwapLayout layout;
+    std::vector<Placed> placed = {{8, 0, 0}, {8, 7, 0}};
+    for (int i = 0; i < 13; ++i) {
+        placed.push_back({i / 7, i % 7, 2});
+    }
+    const SwapBoard b = Board(layout, {{2, 0, 0, -1, -1, -1}}, placed);
+    ScanScreenOf(SwapGame(b));
+    ASSERT_EQ(ctx.GamePhase, kPhaseSwap);
+    EXPECT_EQ(ctx.SwapTiles,
+              FoundAt({Tile(b, 8, 0), Tile(b, 8, 7)}, {{0, 0}, {-2, -6}, {3, 0}, {3, -3}}));
+    EXPECT_EQ(ctx.SwapDistance, 3);
+}
+
+// A title layout measures the row by its last outlined sample; the level's
+// tile step and board come with it.
+TEST_F(SwapScan, TitleLayoutMeasuresByDarkPixels) {
+    SwapLayout layout;
+    layout.firstSample = {13, -452};
+    layout.rowPitch = 58;
+    layout.columnPitch = 30;
+    layout.board = {263, -437, 720, -58};
+    layout.step = {40, 40};
+    layout.distance = SwapDistanceRule::DarkPixels;
+    const SwapBoard b =
+        Board(layout, {{0, 0, 0, 0, -1, -1}, {1, 1, -1, -1, -1, -1}}, {{2, 3, 0}, {5, 5, 1}});
+    ScanScreenOf(SwapGame(b, 9));
+    ASSERT_EQ(ctx.GamePhase, kPhaseSwap);
+    EXPECT_EQ(SettleSwapLayout(game, titles), layout);
+    EXPECT_EQ(ctx.SwapDistance, 4);
+    EXPECT_EQ(ctx.SwapStep, (Point{40, 40}));
+    ASSERT_FALSE(ctx.SwapTiles.empty());
+    EXPECT_EQ(ctx.SwapTiles[0], Tile(b, 2, 3));
+    EXPECT_EQ(Decide().second, Plus(Tile(b, 2, 3), {-3 * 40, 0}));
+}
+
+// Scene variant 13's level 18 changes the default layout in force, and its
+// samples are cut in the variant's own patches. Its dark tolerance takes
+// most colours for dark, so its panel is a light one.
+TEST_F(SwapScan, Variant13Level18) {
+    SwapLayout layout;
+    layout.panel = 0xA9D2E2;
+    layout.rows = 4;
+    layout.columns = 7;
+    layout.rowPitch = 58;
+    layout.columnPitch = 29;
+    layout.firstSample = {8, -404};
+    layout.board = {288, -403, 694, -88};
+    layout.patchTolerance = 3;
+    layout.distance = SwapDistanceRule::DarkPixels;
+    layout.darkTolerance = 157;
+    const SwapBoard b = Board(layout, {{3, 3, 3, -1, -1, -1, -1}}, {{1, 1, 3}, {6, 8, 3}});
+    ScanScreenOf(SwapGame(b, 18, 13));
+    ASSERT_EQ(ctx.GamePhase, kPhaseSwap);
+    ASSERT_EQ(ctx.SceneVariant, 13);
+    EXPECT_EQ(SettleSwapLayout(game, titles), layout);
+    EXPECT_EQ(ctx.SwapDistance, 3);
+    ASSERT_GE(ctx.SwapTiles.size(), 2u);
+    EXPECT_EQ(ctx.SwapTiles[0], Tile(b, 1, 1));
+    EXPECT_EQ(ctx.SwapTiles[1], Tile(b, 6, 8));
+}
+
+TEST_F(SwapScan, PanelColourAndShapeChooseTheLayout) {
+    auto layout = [](Colour panel, int rows, int columns, int rowPitch, int columnPitch,
+                     Point first, Rect board = SwapLayout{}.board, int tolerance = 5) {
+        SwapLayout l;
+        l.panel = panel;
+        l.rows = rows;
+        l.columns = columns;
+        l.rowPitch = rowPitch;
+        l.columnPitch = columnPitch;
+        l.firstSample = first;
+        l.board = board;
+        l.patchTolerance = tolerance;
+        return l;
+    };
+    const Rect greenBoard{315, -449, 663, -62};
+    const Rect paleBoard{325, -439, 663, -62};
+    struct Case {
+        const char* name;
+        int variant;
+        SwapLayout expected;
+    };
+    const Case cases[] = {
+        {"brown 4x6", 0, layout(0x9C8763, 4, 6, 62, 27, {33, -427})},
+        {"brown 6x7", 0, layout(0x9C8763, 6, 7, 52, 27, {28, -437})},
+        {"brown 8x7", 0, layout(0x9C8763, 8, 7, 47, 27, {28, -439})},
+        {"green 6x7", 0, layout(0x314F1D, 6, 7, 35, 27, {26, -403}, greenBoard, 1)},
+        {"green 8x7", 0, layout(0x314F1D, 8, 7, 35, 27, {26, -403}, greenBoard, 1)},
+        {"pale 4x6", 0, layout(0xA9D2E2, 4, 6, 58, 30, {13, -403}, paleBoard)},
+        {"red", 0, SwapLayout{}},
+        {"red deep", 0, layout(kDefaultSwapPanel, 8, 7, 42, 27, {28, -452})},
+        {"red short", 2, layout(kDefaultSwapPanel, 6, 6, 54, 27, {28, -440})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanScreenOf(SwapGame(Board(c.expected, FullPanel(c.expected), {}), 0, c.variant));
+        ASSERT_EQ(ctx.GamePhase, kPhaseSwap);
+        EXPECT_EQ(SettleSwapLayout(game, titles), c.expected);
+        EXPECT_TRUE(ctx.SwapTiles.empty());
+    }
+}
+
+// A swap game played to its end on the fake desktop: every scan is decided
+// and executed, each drag is applied as the game applies it and the board is
+// drawn again, until no sample is left on the board.
+TEST_F(SwapScan, PlayedToTheEnd) {
+    const SwapLayout layout;
+    SwapBoard b = Board(
+        layout, {{0, 0, 0, -1, -1, -1}, {1, 1, 1, 1, -1, -1}},
+        {{0, 0, 0}, {4, 4, 0}, {8, 7, 0}, {1, 6, 1}, {6, 1, 1}, {3, 3, 1}, {5, 5, 4}, {2, 0, 4}});
+    ScreenSpec spec = SwapGame(b);
+    ScanScreenOf(spec);
+    ASSERT_EQ(ctx.GamePhase, kPhaseSwap);
+    const int needed = SwapTilesLeft(b);
+    ASSERT_EQ(needed, 6);
+
+    const Point o = Origin();
+    const Rect gameArea{o.x - 100, o.y - 580, o.x + 747, o.y + 49};
+    desk.SetForeground(window);
+    ctx.AutoPlayOn = true;
+    WaitPump wait{[this] { return desk.TickMs(); }, [this](int ms) { desk.SleepMs(ms); }};
+    ActionExecutor executor(game, wait);
+    int moves = 0;
+    int turns = 0;
+    for (; turns < 2 * needed + 8; ++turns) {
+        desk.AdvanceMs(1000);
+        const std::string signature = game.ScanScreen();
+        if (ctx.SwapTiles.empty()) {
+            break;
+        }
+        desk.ClearRecords();
+        executor.ExecuteActions(engine.Decide(signature));
+        Point down{};
+        for (const platform::FakeInputEvent& e : desk.events()) {
+            if (e.kind != platform::FakeInputEvent::Kind::ButtonDown &&
+                e.kind != platform::FakeInputEvent::Kind::ButtonUp) {
+                continue;
+            }
+            EXPECT_TRUE(PointInRect(gameArea, e.point.x, e.point.y))
+                << "press outside the game at " << e.point.x << "," << e.point.y;
+            if (e.kind == platform::FakeInputEvent::Kind::ButtonDown) {
+                down = e.point;
+            } else {
+                EXPECT_TRUE(ApplySwapDrag(b, o, down, e.point))
+                    << down.x << "," << down.y << " > " << e.point.x << "," << e.point.y;
+                ++moves;
+            }
+        }
+        spec.swap = b;
+        *desk.Pixels(window) = ComposeScreen(ctx.Templates, spec);
+    }
+    EXPECT_EQ(SwapTilesLeft(b), 0);
+    EXPECT_EQ(moves, needed);
+    EXPECT_TRUE(ctx.SwapTiles.empty());
+    EXPECT_LT(turns, 2 * needed + 8);
 }
 
 } // namespace

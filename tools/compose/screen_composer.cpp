@@ -499,7 +499,9 @@ Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
 SwapBoard SwapBoardFor(const SwapLayout& layout) {
     SwapBoard b;
     b.panel = layout.panel;
-    b.panelRect = layout.panel == kDefaultSwapPanel ? Rect{20, -460, 172, -85} : kSwapPanelArea;
+    // The others reach the game's left edge, where some levels measure them.
+    b.panelRect =
+        layout.panel == kDefaultSwapPanel ? Rect{20, -460, 172, -85} : Rect{1, -480, 236, -59};
     b.firstSample = layout.firstSample;
     b.rowPitch = layout.rowPitch;
     b.columnPitch = layout.columnPitch;

@@ -121,7 +121,7 @@ Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec);
 // An empty swap board in a reader's layout: the panel and its sample grid
 // where the layout looks for them, and a board of whole tile cells filling
 // the layout's board. The red panel keeps to a smaller rectangle, as a full
-// one would also pass for the blue.
+// one would also pass for the blue; the others reach the game's left edge.
 SwapBoard SwapBoardFor(const SwapLayout& layout);
 // The number of tile cells of a board across and down.
 int SwapBoardColumns(const SwapBoard& board);
