@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "screen/game_screen.h"
 #include "screen/image/matching.h"
 #include "util/file_io.h"
 #include "util/log.h"
@@ -18,10 +17,6 @@ constexpr std::size_t kFingerprintFileMaxBytes = 256u << 10;
 constexpr std::size_t kPairFileMaxBytes = 64u << 10;
 // Pair points lie inside a game window; anything beyond this is a typo.
 constexpr int kMaxPairOffsetPx = 4000;
-
-constexpr Rect kTitleStrip{276, -563, 337, -559};
-constexpr int kShiftedTitleVariant = 2;
-constexpr int kShiftedTitleDownPx = 14;
 
 // Lines without their '\n' and a trailing '\r'; a final line without '\n' counts.
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -231,14 +226,4 @@ const std::string& TitleCatalogue::Stored(int n) const {
 const std::vector<FixedPair>* TitleCatalogue::PairList(int n) const {
     const auto found = pairLists_.find(n);
     return found == pairLists_.end() ? nullptr : &found->second;
-}
-
-std::string TitleFingerprint(GameScreen& game, bool shifted) {
-    const int down =
-        shifted && game.context().SceneVariant == kShiftedTitleVariant ? kShiftedTitleDownPx : 0;
-    const int x = game.originX;
-    const int y = game.originY + down;
-    return game.RegionFingerprint(
-        {x + kTitleStrip.x1, y + kTitleStrip.y1, x + kTitleStrip.x2, y + kTitleStrip.y2},
-        kTitleColour);
 }
