@@ -3,15 +3,22 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
 #include "engine/engine.h"
 #include "engine/execute_actions.h"
 #include "recognition/minigames/board_games.h"
 #include "recognition/minigames/title_catalogue.h"
+#include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
 #include "state/game_phase.h"
 #include "tests/recognition/scan_fixture.h"
+#include "tests/util/test_support.h"
 #include "tools/packgen/board_pictures.h"
 #include "util/geometry_ops.h"
+#include "util/log.h"
 #include "util/wait_pumping.h"
 
 namespace {
@@ -525,6 +532,107 @@ TEST_F(SwapScan, PlayedToTheEnd) {
     EXPECT_EQ(moves, needed);
     EXPECT_TRUE(ctx.SwapTiles.empty());
     EXPECT_LT(turns, 2 * needed + 8);
+}
+
+// --- velmora-inspect scan
+
+std::string InspectScan(const std::string& path) {
+    const std::string command =
+        "'" + ExecutableDirectory() + "velmora-inspect' scan '" + path + "' 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return out;
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    pclose(pipe);
+    return out;
+}
+
+std::string PointText(Point p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+class InspectBoards : public BoardScan {
+  protected:
+    std::string Run(const ScreenSpec& spec) {
+        const std::string path = temp.File("board.bmp");
+        EXPECT_TRUE(SaveBitmapFile(ComposeScreen(ctx.Templates, spec), path));
+        return InspectScan(path);
+    }
+    TempFolder temp;
+};
+
+TEST_F(InspectBoards, ScanPrintsTheBoardLines) {
+    const Point o = DefaultOrigin(kPhaseMiniGame);
+    auto at = [&o](int x, int y) { return PointText(Plus(o, {x, y})); };
+
+    ScreenSpec drag = DragGame(377, {81, 0, 81}, 0x3577AF);
+    drag.drag.pieces = {150, 300};
+    const std::string dragOut = Run(drag);
+    EXPECT_THAT(dragOut, testing::StartsWith("phase 22\n"));
+    EXPECT_THAT(dragOut,
+                testing::HasSubstr("\ndrops " + at(114, -436) + ";" + at(232, -436) + "\nsources " +
+                                   at(170, -23) + ";" + at(320, -23) + "\n"));
+    EXPECT_THAT(dragOut, testing::Not(testing::HasSubstr("\nswap")));
+
+    const SwapLayout layout;
+    const SwapBoard b = Board(layout, {{0, 0, 0, 0, -1, -1}}, {{1, 2, 0}});
+    const Point tile = SwapTileCentre(b, o, 1, 2);
+    const std::string swapOut = Run(SwapGame(b));
+    EXPECT_THAT(swapOut, testing::StartsWith("phase 21\n"));
+    EXPECT_THAT(swapOut, testing::HasSubstr("\nswap " + PointText(tile) + ";" +
+                                            PointText(Plus(tile, {-2, -6})) + ";" +
+                                            PointText(Plus(tile, {3, 0})) + ";" +
+                                            PointText(Plus(tile, {3, -3})) + "\nswapmove 4 39,42 " +
+                                            at(325, -454) + "," + at(663, -72) + "\n"));
+
+    const std::string columnOut = Run(ColumnGame(0, {kUnknown}));
+    EXPECT_THAT(columnOut, testing::StartsWith("phase 24\n"));
+    EXPECT_THAT(columnOut, testing::HasSubstr("\ncellpair "));
+
+    for (const std::string& out : {columnOut, Run(Composed(4, {25}))}) {
+        for (const char* key : {"\ndrops", "\nsources", "\nswap"}) {
+            EXPECT_THAT(out, testing::Not(testing::HasSubstr(key)));
+        }
+    }
+}
+
+// Without the loose piece's template the pieces go unseen, with one log
+// line; the targets are read all the same.
+TEST_F(BoardScan, MissingPieceTemplateLosesOnlyThePieces) {
+    TempFolder pack;
+    for (const auto& entry : std::filesystem::directory_iterator(DefaultPackFolder())) {
+        std::filesystem::copy(entry.path(), pack.File(entry.path().filename().string()),
+                              std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::remove(pack.File("templates/396.bmp"));
+    ScreenSpec spec = DragGame(377, {81, 0, 81}, 0x3577AF);
+    spec.drag.pieces = {150, 300};
+    const Image picture = ComposeScreen(ctx.Templates, spec);
+
+    std::vector<std::string> lines;
+    struct Lines {
+        static void Take(LogLevel, std::string_view, std::string_view text, void* user) {
+            static_cast<std::vector<std::string>*>(user)->emplace_back(text);
+        }
+    };
+    logging::SetSink(&Lines::Take, &lines);
+    ctx.Templates.SetFolder(pack.Folder());
+    ShowPicture(picture);
+    ScanUntilLocated();
+    logging::SetSink(nullptr, nullptr);
+    ASSERT_EQ(ctx.GamePhase, kPhaseDrag);
+    EXPECT_TRUE(ctx.DragSources.empty());
+    EXPECT_EQ(ctx.DropTargets, TargetCentres({0, 2}, 59, 0, Origin()));
+    int missing = 0;
+    for (const std::string& line : lines) {
+        missing += line.find("template 396 not found") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 1);
 }
 
 } // namespace
