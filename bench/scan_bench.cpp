@@ -1,6 +1,7 @@
 // One full screen scan: of a located hidden-object scene, of a window whose
 // game is not located yet (one search sector per scan), and of each
-// mini-game whose board the scan reads. Templates are loaded before the
+// mini-game whose board the scan reads (the swap game also on a board where
+// no sample is left, which searches every sample cell). Templates are loaded before the
 // timing starts; the capture is a plain copy of a stored picture, so the
 // figures are the recognition's own.
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/connect.h"
+#include "recognition/minigames/board_games.h"
 #include "platform/fake/fake_desktop.h"
 #include "recognition/scene_identification.h"
 #include "screen/game_screen.h"
@@ -19,6 +21,7 @@
 #include "state/game_phase.h"
 #include "state/signature.h"
 #include "tools/compose/screen_composer.h"
+#include "tools/packgen/board_pictures.h"
 #include "tools/packgen/practice_scenes.h"
 #include "util/executable.h"
 
@@ -113,6 +116,21 @@ void BM_ScanUnlocatedSectors(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanUnlocatedSectors)->Unit(benchmark::kMicrosecond);
 
+// The default swap layout with four sample rows, and a board of 24 tiles of
+// five kinds; with sampled, three of them are of the first sample's kind.
+SwapBoard SwapPracticeBoard(bool sampled) {
+    SwapBoard b = SwapBoardFor(SwapLayout{});
+    b.samples = {{0, 0, 0, 0, -1, -1}, {1, 1, 1, -1, -1, -1}, {2, 2, -1, -1, -1, -1},
+                 {3, 3, 3, 3, 3, -1}};
+    b.tiles.assign(static_cast<std::size_t>(SwapBoardRows(b)),
+                   std::vector<int>(static_cast<std::size_t>(SwapBoardColumns(b)), -1));
+    for (int i = 0; i < 24; ++i) {
+        const int kind = sampled ? i % 5 : 4;
+        b.tiles[static_cast<std::size_t>(i * 3 % 9)][static_cast<std::size_t>(i % 8)] = kind;
+    }
+    return b;
+}
+
 // A mini-game screen of the given phase: its emblem, a level caption the
 // reader recognises, and for the circuit a full board.
 ScreenSpec MiniGameSpec(int phase) {
@@ -135,6 +153,22 @@ ScreenSpec MiniGameSpec(int phase) {
         spec.boardEmblem = 286;
         spec.levelTitle = 62;
         break;
+    case kPhaseColumn:
+        // A six-cell column whose last cell is not accepted yet.
+        spec.boardEmblem = 333;
+        spec.column.layout = ColumnLayoutHashes(6)[0];
+        spec.column.cells = {skin::AcceptedCellPicture(0), skin::StrangerCellPicture(1)};
+        break;
+    case kPhaseDrag:
+        // Six target cells, three of them wanted, and four loose pieces.
+        spec.boardEmblem = 377;
+        spec.drag.countPx = {81, 0, 81, 40, 81, 0};
+        spec.drag.pieces = {120, 260, 400, 560};
+        break;
+    case kPhaseSwap:
+        spec.boardEmblem = 329;
+        spec.swap = SwapPracticeBoard(true);
+        break;
     default:
         spec.boardEmblem = 288;
         spec.levelTitle = 89;
@@ -156,13 +190,36 @@ void BM_ScanMiniGame(benchmark::State& state) {
     }
     state.counters["goal_us"] = kMiniGameGoalUs;
 }
-// Circuit, matching pieces, grid and puzzle pieces.
+// Circuit, matching pieces, grid, puzzle pieces, column, drag and swap.
 BENCHMARK(BM_ScanMiniGame)
     ->Arg(kPhaseCircuit)
     ->Arg(kPhaseMatchPieces)
     ->Arg(kPhaseGrid)
     ->Arg(kPhasePuzzle)
+    ->Arg(kPhaseColumn)
+    ->Arg(kPhaseDrag)
+    ->Arg(kPhaseSwap)
     ->Unit(benchmark::kMicrosecond);
+
+// The swap game's last scan: no sample is on the board, so every sample cell
+// is searched for in vain.
+void BM_ScanSwapCleared(benchmark::State& state) {
+    ScreenSpec spec;
+    spec.phase = kPhaseMiniGame;
+    spec.boardEmblem = 329;
+    spec.swap = SwapPracticeBoard(false);
+    Bench bench(spec);
+    bench.game->ScanScreen();
+    if (bench.ctx.GamePhase != kPhaseSwap || !bench.ctx.SwapTiles.empty()) {
+        state.SkipWithError("the cleared swap board was not read as cleared");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.game->ScanScreen());
+    }
+    state.counters["goal_us"] = kMiniGameGoalUs;
+}
+BENCHMARK(BM_ScanSwapCleared)->Unit(benchmark::kMicrosecond);
 
 // The console table, then one line per benchmark against its goal.
 class GoalReporter : public benchmark::ConsoleReporter {
