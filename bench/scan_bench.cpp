@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/connect.h"
-#include "recognition/minigames/board_games.h"
 #include "platform/fake/fake_desktop.h"
+#include "recognition/minigames/board_games.h"
 #include "recognition/scene_identification.h"
 #include "screen/game_screen.h"
 #include "screen/image/bitmap_ops.h"
@@ -120,8 +120,8 @@ BENCHMARK(BM_ScanUnlocatedSectors)->Unit(benchmark::kMicrosecond);
 // five kinds; with sampled, three of them are of the first sample's kind.
 SwapBoard SwapPracticeBoard(bool sampled) {
     SwapBoard b = SwapBoardFor(SwapLayout{});
-    b.samples = {{0, 0, 0, 0, -1, -1}, {1, 1, 1, -1, -1, -1}, {2, 2, -1, -1, -1, -1},
-                 {3, 3, 3, 3, 3, -1}};
+    b.samples = {
+        {0, 0, 0, 0, -1, -1}, {1, 1, 1, -1, -1, -1}, {2, 2, -1, -1, -1, -1}, {3, 3, 3, 3, 3, -1}};
     b.tiles.assign(static_cast<std::size_t>(SwapBoardRows(b)),
                    std::vector<int>(static_cast<std::size_t>(SwapBoardColumns(b)), -1));
     for (int i = 0; i < 24; ++i) {

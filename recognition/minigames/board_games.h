@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "screen/image/image.h"
 #include "util/geometry.h"
 
 class GameScreen;
@@ -90,6 +91,16 @@ constexpr Rect kSwapPanelArea{13, -480, 236, -59};
 constexpr Colour kDefaultSwapPanel = 0x3940C3;
 // More board points than this for one sample: the sample says nothing.
 constexpr int kMaxSwapTiles = 50;
+
+// The board points where a sample's patches show, as the game's loop finds
+// them: each round takes the first patch, in their order, found anywhere in
+// the board (the first match row by row), marks a 3 x 3 ring around the spot
+// in the board's copy, and records the spot in window coordinates. Ends when
+// no patch is found; empty when more than kMaxSwapTiles are. Earlier rounds'
+// fruitless stretches of the board are not searched again unless a mark has
+// changed them, so the answer is that of the plain loop at a fraction of it.
+std::vector<Point> FindSampleOnBoard(const Image& capture, const Rect& board,
+                                     const std::vector<Image>& patches, int tolerance);
 
 // The layout of the current screen: panel colour, short and deep panels,
 // the level's (shifted) title, then the layout of the panel colour.

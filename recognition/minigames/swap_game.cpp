@@ -4,6 +4,8 @@
 // first sample that shows up on the board gives the tiles to move.
 
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "recognition/minigames/board_games.h"
@@ -242,7 +244,134 @@ int RowDistance(GameScreen& game, const SwapLayout& l, int row) {
     return distance;
 }
 
+// One sample's patches searched in the board. Per patch it remembers how far
+// into the board (row by row) no match is left, and which earlier places a
+// mark has changed since and must be looked at again; the first match of a
+// patch is then the first of those places that matches, or else the first
+// match from where the last search stopped.
+class PatchSearch {
+  public:
+    PatchSearch(const Image& capture, const Rect& board, const std::vector<Image>& patches,
+                int tolerance)
+        : capture_(capture), board_(board), patches_(patches), tolerance_(tolerance),
+          tracks_(patches.size()) {}
+
+    // The centre, relative to the board, of the first patch found.
+    std::optional<Point> Next() {
+        for (std::size_t k = 0; k < patches_.size(); ++k) {
+            if (const auto topLeft = FindFrom(k)) {
+                const Image& patch = patches_[k];
+                return Point{topLeft->x + patch.width() / 2, topLeft->y + patch.height() / 2};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Marks a ring around centre in the board's own copy.
+    void Mark(Point centre) {
+        if (!copied_) {
+            marked_ = CropBitmap(capture_, board_);
+            copied_ = true;
+        }
+        DrawFrameInBitmap(marked_, {centre.x - 1, centre.y - 1, centre.x + 1, centre.y + 1});
+        for (std::size_t k = 0; k < patches_.size(); ++k) {
+            const Image& patch = patches_[k];
+            Track& track = tracks_[k];
+            // Every place whose window overlaps the ring, before the resume point.
+            for (int y = centre.y - patch.height(); y <= centre.y + 1; ++y) {
+                for (int x = centre.x - patch.width(); x <= centre.x + 1; ++x) {
+                    if (x >= 0 && y >= 0 && x <= LastLeft(patch) && y <= LastTop(patch) &&
+                        Before({x, y}, track.resume)) {
+                        track.dirty.insert({y, x});
+                    }
+                }
+            }
+        }
+    }
+
+  private:
+    struct Track {
+        Point resume{0, 0};                  // top-left places from here on are unsearched
+        std::set<std::pair<int, int>> dirty; // (y, x) before resume, changed by a mark
+    };
+
+    static bool Before(Point a, Point b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+    int LastLeft(const Image& patch) const { return board_.width() - patch.width(); }
+    int LastTop(const Image& patch) const { return board_.height() - patch.height(); }
+
+    // The first match of the patch within rect (board coordinates), as a top-left place.
+    std::optional<Point> Search(const Image& patch, const Rect& rect) const {
+        const Point shift = copied_ ? Point{0, 0} : Point{board_.x1, board_.y1};
+        const Image& image = copied_ ? marked_ : capture_;
+        const auto centre = FindTemplateInRect(
+            image, patch,
+            {rect.x1 + shift.x, rect.y1 + shift.y, rect.x2 + shift.x, rect.y2 + shift.y},
+            tolerance_);
+        if (!centre) {
+            return std::nullopt;
+        }
+        return Point{centre->x - shift.x - patch.width() / 2,
+                     centre->y - shift.y - patch.height() / 2};
+    }
+
+    std::optional<Point> FindFrom(std::size_t k) {
+        const Image& patch = patches_[k];
+        Track& track = tracks_[k];
+        if (patch.empty() || LastLeft(patch) < 0 || LastTop(patch) < 0) {
+            return std::nullopt;
+        }
+        const int w = patch.width();
+        const int h = patch.height();
+        // Changed places come before the resume point, so the first that
+        // matches is the first match of all.
+        for (auto it = track.dirty.begin(); it != track.dirty.end();) {
+            const Point at{it->second, it->first};
+            it = track.dirty.erase(it);
+            if (Search(patch, {at.x, at.y, at.x + w - 1, at.y + h - 1})) {
+                return at;
+            }
+        }
+        const Point r = track.resume;
+        std::optional<Point> found;
+        if (r.y <= LastTop(patch)) {
+            found = Search(patch, {r.x, r.y, board_.width() - 1, r.y + h - 1});
+            if (!found && r.y + 1 <= LastTop(patch)) {
+                found = Search(patch, {0, r.y + 1, board_.width() - 1, board_.height() - 1});
+            }
+        }
+        if (!found) {
+            track.resume = {0, LastTop(patch) + 1};
+            return std::nullopt;
+        }
+        track.resume =
+            found->x < LastLeft(patch) ? Point{found->x + 1, found->y} : Point{0, found->y + 1};
+        return found;
+    }
+
+    const Image& capture_;
+    Rect board_;
+    const std::vector<Image>& patches_;
+    int tolerance_;
+    Image marked_;
+    bool copied_ = false;
+    std::vector<Track> tracks_;
+};
+
 } // namespace
+
+std::vector<Point> FindSampleOnBoard(const Image& capture, const Rect& board,
+                                     const std::vector<Image>& patches, int tolerance) {
+    PatchSearch search(capture, board, patches, tolerance);
+    std::vector<Point> found;
+    while (const auto spot = search.Next()) {
+        search.Mark(*spot);
+        found.push_back({board.x1 + spot->x, board.y1 + spot->y});
+        if (static_cast<int>(found.size()) > kMaxSwapTiles) {
+            return {};
+        }
+    }
+    return found;
+}
 
 SwapLayout SettleSwapLayout(GameScreen& game, TitleCatalogue& titles) {
     Context& ctx = game.context();
@@ -318,43 +447,34 @@ void ReadSwapGame(GameScreen& game, TitleCatalogue& titles) {
     game.CaptureFocus(board.x1, board.y1, board.x2, board.y2);
 
     const std::vector<Rect> patchRects = PatchesFor(ctx.SceneVariant);
+    // Samples repeat along a row; patches that found nothing once find
+    // nothing again on the same board.
+    std::set<std::vector<std::uint8_t>> fruitless;
     for (int i = 0; i < l.rows; ++i) {
         for (int j = 0; j < l.columns; ++j) {
             const int px = x + l.firstSample.x + j * l.columnPitch;
             const int py = y + l.firstSample.y + i * l.rowPitch;
             game.DrawFrameOnWindow(game.gameWindow, Offset(patchRects[kShownPatch], px, py));
             std::vector<Image> patches;
+            std::vector<std::uint8_t> key;
             for (const Rect& r : patchRects) {
                 patches.push_back(game.CaptureRegion(game.gameWindow, Offset(r, px, py)));
+                key.insert(key.end(), patches.back().data(),
+                           patches.back().data() +
+                               patches.back().height() * patches.back().stride());
             }
-            ctx.SwapTiles.clear();
-            // One copy of the board per sample; each match is marked in it so
-            // the next search moves on.
-            Image b = game.CaptureRegion(game.gameWindow, board);
+            if (fruitless.count(key)) {
+                continue;
+            }
             ctx.MatchTolerance = l.patchTolerance;
-            for (;;) {
-                std::optional<Point> found;
-                for (const Image& patch : patches) {
-                    found = FindTemplate(b, patch, ctx.MatchTolerance);
-                    if (found) {
-                        break;
-                    }
-                }
-                if (!found) {
-                    break;
-                }
-                DrawFrameInBitmap(b, {found->x - 1, found->y - 1, found->x + 1, found->y + 1});
-                ctx.SwapTiles.push_back({board.x1 + found->x, board.y1 + found->y});
-                if (static_cast<int>(ctx.SwapTiles.size()) > kMaxSwapTiles) {
-                    ctx.SwapTiles.clear();
-                    break;
-                }
-            }
+            ctx.SwapTiles =
+                FindSampleOnBoard(ctx.WindowCapture, board, patches, ctx.MatchTolerance);
             ctx.MatchTolerance = 0;
             if (!ctx.SwapTiles.empty()) {
                 ctx.SwapDistance = RowDistance(game, l, i);
                 return;
             }
+            fruitless.insert(std::move(key));
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "recognition/minigames/board_games.h"
 #include "recognition/minigames/title_catalogue.h"
 #include "screen/image/bitmap_file.h"
+#include "screen/image/bitmap_ops.h"
 #include "screen/image/matching.h"
 #include "state/game_phase.h"
 #include "tests/recognition/scan_fixture.h"
@@ -633,6 +634,69 @@ TEST_F(BoardScan, MissingPieceTemplateLosesOnlyThePieces) {
         missing += line.find("template 396 not found") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(missing, 1);
+}
+
+// The board search skips what earlier rounds passed, yet answers as the
+// plain loop does: each round searches the whole marked board afresh. Small
+// boards of three colours, one of them the marks' own green, make marks
+// create and destroy matches all the time.
+std::vector<Point> PlainLoop(const Image& capture, const Rect& board,
+                             const std::vector<Image>& patches, int tolerance) {
+    Image b = CropBitmap(capture, board);
+    std::vector<Point> found;
+    for (;;) {
+        std::optional<Point> at;
+        for (const Image& patch : patches) {
+            if ((at = FindTemplate(b, patch, tolerance))) {
+                break;
+            }
+        }
+        if (!at) {
+            return found;
+        }
+        DrawFrameInBitmap(b, {at->x - 1, at->y - 1, at->x + 1, at->y + 1});
+        found.push_back({board.x1 + at->x, board.y1 + at->y});
+        if (found.size() > static_cast<std::size_t>(kMaxSwapTiles)) {
+            return {};
+        }
+    }
+}
+
+TEST(SwapBoardSearch, AnswersAsThePlainLoop) {
+    const Colour palette[] = {0x00FF00, 0x404040, 0xC0C0C0};
+    std::uint32_t state = 12345;
+    auto draw = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    int withMatches = 0;
+    int overflowing = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        Image capture(30, 24);
+        for (int y = 0; y < capture.height(); ++y) {
+            for (int x = 0; x < capture.width(); ++x) {
+                capture.setPixel(x, y, palette[draw(round % 3 == 0 ? 2 : 3)]);
+            }
+        }
+        std::vector<Image> patches;
+        for (std::uint32_t k = 0, n = 1 + draw(3); k < n; ++k) {
+            Image patch(3, draw(2) ? 3 : 1);
+            for (int i = 0; i < patch.width() * patch.height(); ++i) {
+                patch.setPixel(i % 3, i / 3, palette[draw(3)]);
+            }
+            patches.push_back(patch);
+        }
+        const Rect board{2, 1, 27, 22};
+        const std::vector<Point> expected = PlainLoop(capture, board, patches, 0);
+        EXPECT_EQ(FindSampleOnBoard(capture, board, patches, 0), expected);
+        withMatches += expected.empty() ? 0 : 1;
+        overflowing +=
+            expected.empty() && FindTemplate(CropBitmap(capture, board), patches[0], 0) ? 1 : 0;
+    }
+    // Both kinds of ending were met.
+    EXPECT_GT(withMatches, 50);
+    EXPECT_GT(overflowing, 10);
 }
 
 } // namespace
