@@ -18,6 +18,7 @@
 #include "tests/recognition/scan_fixture.h"
 #include "tests/util/test_support.h"
 #include "tools/packgen/board_pictures.h"
+#include "tools/packgen/template_catalog.h"
 #include "util/geometry_ops.h"
 #include "util/log.h"
 #include "util/wait_pumping.h"
@@ -697,6 +698,44 @@ TEST(SwapBoardSearch, AnswersAsThePlainLoop) {
     // Both kinds of ending were met.
     EXPECT_GT(withMatches, 50);
     EXPECT_GT(overflowing, 10);
+}
+
+// The boards' pictures (cells, targets, pieces on their shelf, panels and
+// tiles) hold no template of the pack at its tolerance: nothing the scan
+// looks for can be found on them by accident.
+TEST_F(BoardScan, NoTemplateMatchesOnTheBoards) {
+    std::vector<std::pair<std::string, ScreenSpec>> screens;
+    ScreenSpec column = ColumnGame(ColumnLayoutHashes(6)[1],
+                                   {skin::AcceptedCellPicture(0), skin::AcceptedCellPicture(1),
+                                    Learnt(2), Learnt(3), Learnt(4), kUnknown});
+    screens.push_back({"column", column});
+    ScreenSpec drag = DragGame(0, {81, 40, 0, 81, 60, 81}, 0x31363E);
+    drag.drag.pieces = {120, 220, 320, 420, 520, 620};
+    screens.push_back({"drag", drag});
+    for (const SwapLayout& layout : {SwapLayout{}, SwapLayout{0x314F1D}, SwapLayout{0xA9D2E2}}) {
+        std::vector<Placed> tiles;
+        for (int i = 0; i < 20; ++i) {
+            tiles.push_back({i % 9, i * 3 % 8, i % 6});
+        }
+        SwapBoard b = Board(layout, FullPanel(layout), tiles);
+        b.outlined = layout.panel == 0xA9D2E2;
+        screens.push_back({"swap", SwapGame(b)});
+    }
+    for (auto& [name, spec] : screens) {
+        spec.drawAnchor = false;
+        spec.boardEmblem = 0;
+        const Image screen = ComposeScreen(ctx.Templates, spec);
+        for (const skin::TemplateSpec& tmpl : skin::TemplateCatalogue()) {
+            const Image* image = ctx.Templates.Get(tmpl.number);
+            ASSERT_NE(image, nullptr) << tmpl.number;
+            const auto hit = FindTemplate(screen, *image, tmpl.tolerance);
+            if (tmpl.number == 988) {
+                continue; // the page's own home icon
+            }
+            EXPECT_FALSE(hit) << tmpl.number << " matches on the " << name << " board at " << hit->x
+                              << "," << hit->y;
+        }
+    }
 }
 
 } // namespace
