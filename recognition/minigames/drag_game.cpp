@@ -3,7 +3,6 @@
 // cells, their step, the colour and how much of the cell it must fill.
 
 #include <cmath>
-#include <cstdlib>
 
 #include "recognition/minigames/board_games.h"
 #include "recognition/minigames/title_catalogue.h"

@@ -24,16 +24,16 @@ struct PanelColourTest {
     int tolerance;
     int moreThan;
 };
-const PanelColourTest kPanelColours[] = {
-    {0x9C8763, 75, 60000},
-    {0x314F1D, 25, 40000},
-    {0xA9D2E2, 25, 40000},
-    {0x2986AF, 75, 60000},
-};
 constexpr Colour kBrownPanel = 0x9C8763;
 constexpr Colour kGreenPanel = 0x314F1D;
 constexpr Colour kPalePanel = 0xA9D2E2;
 constexpr Colour kBluePanel = 0x2986AF;
+const PanelColourTest kPanelColours[] = {
+    {kBrownPanel, 75, 60000},
+    {kGreenPanel, 25, 40000},
+    {kPalePanel, 25, 40000},
+    {kBluePanel, 75, 60000},
+};
 
 // The default panel is short or deep when this column strip is not all red.
 constexpr Rect kShortPanelStrip{43, -218, 71, -129};
