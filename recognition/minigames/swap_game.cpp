@@ -3,6 +3,7 @@
 // board is searched for small patches cut from each sample in turn, and the
 // first sample that shows up on the board gives the tiles to move.
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -133,10 +134,28 @@ bool Within(int count, int target, int slack) {
     return std::abs(count - target) <= slack;
 }
 
+// True when more than moreThan pixels of area are within tolerance of
+// colour. Counted band by band, stopping once the answer is certain: the
+// panel is mostly one colour, so three of the four tests settle early.
+bool CountExceeds(GameScreen& game, Colour colour, const Rect& area, int tolerance, int moreThan) {
+    constexpr int kBandRows = 32;
+    long long count = 0;
+    long long left = static_cast<long long>(area.width()) * area.height();
+    for (int top = area.y1; top <= area.y2; top += kBandRows) {
+        const Rect band{area.x1, top, area.x2, std::min(area.y2, top + kBandRows - 1)};
+        count += game.CountColour(game.gameWindow, colour, band, tolerance);
+        left -= static_cast<long long>(band.width()) * band.height();
+        if (count > moreThan || count + left <= moreThan) {
+            break;
+        }
+    }
+    return count > moreThan;
+}
+
 Colour PanelColourOf(GameScreen& game) {
     const Rect area = Offset(kSwapPanelArea, game.originX, game.originY);
     for (const PanelColourTest& test : kPanelColours) {
-        if (game.CountColour(game.gameWindow, test.colour, area, test.tolerance) > test.moreThan) {
+        if (CountExceeds(game, test.colour, area, test.tolerance, test.moreThan)) {
             return test.colour;
         }
     }
