@@ -19,6 +19,9 @@
 #include "util/guarded.h"
 
 constexpr int kTargetSlots = 60;
+// The column game has at most six cells.
+constexpr int kColumnCells = 6;
+constexpr std::uint32_t kNoCellHash = 0xFFFFFFFFu;
 
 struct Context {
     Context();
@@ -90,12 +93,19 @@ struct Context {
     std::vector<Point> GridCells;
     std::vector<Point> ClickPoints;
     std::vector<Point> CellPair;
+    // Column game: the two accepted RegionHash values of each of the six
+    // cells, kNoCellHash for none. Only relearning changes it, and what is
+    // learnt stays for the whole run.
+    std::array<std::array<std::uint32_t, kColumnCells>, 2> CellHashTable{
+        {{0xCBF99129u, kNoCellHash, kNoCellHash, kNoCellHash, kNoCellHash, kNoCellHash},
+         {0x53AF13B9u, kNoCellHash, kNoCellHash, kNoCellHash, kNoCellHash, kNoCellHash}}};
     std::vector<Point> DropTargets;
     std::vector<Point> DragSources;
     std::vector<Point> SwapTiles;
+    // Tile steps of a swap move plus one; set together with a non-empty SwapTiles.
     int SwapDistance = 0;
-    Point SwapStep{0, 0};
-    Rect SwapBounds{}; // left, top, right, bottom
+    Point SwapStep{39, 42};
+    Rect SwapBounds{}; // the swap board; moves stay strictly inside it
     std::vector<curcuit> CircuitTiles;
     // The circuit board's start and end tiles and its two stub colours, set by
     // the mini-game classifier together with phase 19.
@@ -110,6 +120,8 @@ struct Context {
     // The fixed pair proposed last; it advances on every scan that finds a
     // fixed pair list and carries over between games.
     int FixedPairIndex = -1;
+    // Set after a move in the swap, drag and column games: the column game
+    // takes the next cell picture it does not know as a new accepted one.
     bool RelearnCellHash = false;
     Point PieceAnchor{-1, -1};
     Point PieceTarget{-1, -1};

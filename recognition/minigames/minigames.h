@@ -71,7 +71,8 @@ void ReadPuzzlePieces(GameScreen& game, TitleCatalogue& titles);
 // (-1, -1); PuzzlePieceCount keeps its value.
 void ResetPieceGames(GameScreen& game);
 
-// Fills the scan's ClassifyMiniGame, ReadCircuitGame, ReadMatchPieces,
-// ReadGridGame and ReadPuzzlePieces slots. The readers share one title
+// Fills the scan's ClassifyMiniGame, ReadColumnGame, ReadDragGame,
+// ReadSwapGame, ReadCircuitGame, ReadMatchPieces, ReadGridGame and
+// ReadPuzzlePieces slots. The readers share one title
 // catalogue, read from the template pack's folder on first use.
 void ConnectMiniGames(GameScreen& game);

@@ -183,6 +183,8 @@ const std::vector<std::pair<int, std::pair<int, int>>> kNamedSizes = {
     {294, {18, 22}},
     {176, {29, 11}},
     {328, {13, 13}},
+    {419, {13, 13}},
+    {396, {36, 48}}, // the loose piece, turned as the drag game's search sees it
 };
 
 class PackLint : public ::testing::Test {

@@ -82,6 +82,21 @@ std::string MiniGameLines(const Context& ctx) {
     if (ctx.PiecesExhausted) {
         out += "exhausted\n";
     }
+    const std::pair<const char*, const std::vector<Point>*> boards[] = {
+        {"drops", &ctx.DropTargets}, {"sources", &ctx.DragSources}, {"swap", &ctx.SwapTiles}};
+    for (const auto& [key, points] : boards) {
+        if (!points->empty()) {
+            out += std::string(key) + " " + Points(*points) + "\n";
+        }
+    }
+    // The swap geometry only means something beside the tiles it was read with.
+    if (!ctx.SwapTiles.empty()) {
+        const Rect& b = ctx.SwapBounds;
+        out += "swapmove " + std::to_string(ctx.SwapDistance) + " " +
+               std::to_string(ctx.SwapStep.x) + "," + std::to_string(ctx.SwapStep.y) + " " +
+               std::to_string(b.x1) + "," + std::to_string(b.y1) + "," + std::to_string(b.x2) +
+               "," + std::to_string(b.y2) + "\n";
+    }
     return out;
 }
 

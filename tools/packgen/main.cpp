@@ -1,14 +1,16 @@
 // velmora-packgen: draws the practice skin beside the executable (or into the
 // folder given): pack/templates/<n>.bmp (the piece games' sample sheets
 // among them), the dialog's pictures in pack/skin/<n>.bmp, its icons in
-// pack/icons/, pack/letters.txt, pack/digits.txt, pack/fingerprints.txt,
-// pack/pairs.txt, mps.txt and questions.txt. Every run writes the same bytes.
+// pack/icons/, the column game's pictures in pack/column/, pack/letters.txt,
+// pack/digits.txt, pack/fingerprints.txt, pack/pairs.txt, mps.txt and
+// questions.txt. Every run writes the same bytes.
 
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "recognition/minigames/board_games.h"
 #include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
 #include "state/context.h"
@@ -16,6 +18,7 @@
 #include "text/item_list.h"
 #include "text/letter_table.h"
 #include "tools/compose/screen_composer.h"
+#include "tools/packgen/board_pictures.h"
 #include "tools/packgen/digit_font.h"
 #include "tools/packgen/level_titles.h"
 #include "tools/packgen/piece_sheets.h"
@@ -71,6 +74,37 @@ bool WriteSkin(const std::string& folder) {
         }
         if (!WriteText(folder + "/icons/" + icon.fileName, bytes)) {
             return false;
+        }
+    }
+    return true;
+}
+
+std::string HexName(std::uint32_t hash) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08x", hash);
+    return name;
+}
+
+// The column game's cell pictures and layout patches, each named by the hash
+// it is drawn to have: cell-<hash>.bmp and layout-<hash>.bmp.
+bool WriteColumnPictures(const std::string& folder) {
+    auto save = [&](const Image& picture, const std::string& kind, std::uint32_t hash) {
+        if (BitmapHash(picture) != hash) {
+            return Fail(kind + " picture " + HexName(hash) + " cannot be given its hash");
+        }
+        const std::string path = folder + "/" + kind + "-" + HexName(hash) + ".bmp";
+        return SaveBitmapFile(picture, path) || Fail("cannot write " + path);
+    };
+    for (int n = 0; n < 2; ++n) {
+        if (!save(skin::AcceptedCellPicture(n), "cell", skin::kAcceptedCellHashes[n])) {
+            return false;
+        }
+    }
+    for (int cells : {5, 6}) {
+        for (std::uint32_t hash : ColumnLayoutHashes(cells)) {
+            if (!save(skin::ColumnLayoutPicture(hash), "layout", hash)) {
+                return false;
+            }
         }
     }
     return true;
@@ -187,7 +221,7 @@ int main(int argc, char** argv) {
     }
     const std::string packFolder = dir + "/pack";
     std::error_code ec;
-    for (const char* sub : {"/templates", "/skin", "/icons"}) {
+    for (const char* sub : {"/templates", "/skin", "/icons", "/column"}) {
         if (!ec) {
             std::filesystem::create_directories(packFolder + sub, ec);
         }
@@ -197,7 +231,8 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
-    const bool ok = WriteTemplates(packFolder + "/templates") && WriteSkin(packFolder) &&
+    const bool ok = WriteTemplates(packFolder + "/templates") &&
+                    WriteColumnPictures(packFolder + "/column") && WriteSkin(packFolder) &&
                     WriteLetterTable(packFolder + "/letters.txt") &&
                     WriteDigitFont(packFolder + "/digits.txt") &&
                     WriteText(packFolder + "/fingerprints.txt", skin::FingerprintsFileText()) &&

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "screen/image/bitmap_ops.h"
 #include "tools/packgen/pixel_font.h"
 #include "tools/packgen/skin_colours.h"
 
@@ -191,6 +192,10 @@ const Row kRows[] = {
     {294, 18, 22, 35, Look::Icon, "tile-loose", ""},
     {176, 29, 11, 60, Look::Icon, "continue", ""},
     {328, 13, 13, 10, Look::Plain, "grid-empty-cell", ""},
+    // The drag game: the mark of its six-cell board, and the loose piece as
+    // the search sees it, in the strip reduced to the piece colour and turned.
+    {419, 13, 13, 10, Look::Icon, "drag-level-mark", ""},
+    {396, 36, 48, 0, Look::Piece, "loose-piece", ""},
 };
 
 Colour Rgb(int r, int g, int b) {
@@ -230,6 +235,8 @@ std::pair<Colour, Colour> FixedPair(const Row& row) {
         return {kYellow, kBlack};
     case Look::LetterO:
         return {kWhite, kBlack};
+    case Look::Piece:
+        return {kLoosePiece, kBlack};
     case Look::Strip:
         return std::string(row.family) == "strip" ? std::pair{kLightBlue, kNavy}
                                                   : std::pair{kLightBlue, kBlack};
@@ -402,6 +409,28 @@ void DrawLetterO(Image& image, const TemplateSpec& spec) {
     FillRect(image, w - 3, 3, w - 2, h - 4, spec.ink);
 }
 
+// Drawn lying along the strip, 48 x 36: a body with a knob on top and a
+// notch on the left, then turned as the search turns the strip.
+void DrawPiece(Image& image, const TemplateSpec& spec) {
+    Image lying(image.height(), image.width());
+    lying.fill(spec.ground);
+    const int w = lying.width();
+    const int h = lying.height();
+    FillRect(lying, 6, 10, w - 7, h - 1, spec.ink);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int dx = x - w / 2;
+            const int dy = y - 6;
+            if (dx * dx + dy * dy <= 25) {
+                lying.setPixel(x, y, spec.ink);
+            }
+        }
+    }
+    FillRect(lying, 6, 18, 10, 26, spec.ground);
+    RotateBitmap(lying, 90);
+    image = std::move(lying);
+}
+
 } // namespace
 
 const std::vector<TemplateSpec>& TemplateCatalogue() {
@@ -447,6 +476,9 @@ Image DrawTemplate(const TemplateSpec& spec) {
         break;
     case Look::LetterO:
         DrawLetterO(image, spec);
+        break;
+    case Look::Piece:
+        DrawPiece(image, spec);
         break;
     }
     return image;

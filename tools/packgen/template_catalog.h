@@ -20,6 +20,7 @@ enum class Look {
     Strip,        // light-blue strips
     LetterO,      // a white letter O on dark ground
     Plain,        // one colour all over (the ink)
+    Piece,        // a loose puzzle piece on black, turned a quarter clockwise
 };
 
 struct TemplateSpec {
