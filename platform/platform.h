@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "platform/hint_overlay.h"
 #include "platform/input.h"
 #include "platform/screen_access.h"
 
@@ -15,6 +16,9 @@ struct Platform {
     std::unique_ptr<Screen> screen;
     std::unique_ptr<Input> input;
     std::unique_ptr<Clock> clock;
+    // The click-through hint ring over the game; never seen by `screen`
+    // captures nor answered by `desktop` lookups.
+    std::unique_ptr<HintOverlay> overlay;
     // Empty when the window system answered; else why it did not.
     std::string problem;
 
@@ -22,7 +26,7 @@ struct Platform {
 };
 
 // The native backend when the window system can be reached, else a null
-// platform (no windows, black captures, input ignored) with the reason in
+// platform (no windows, black captures, input ignored, no ring) with the reason in
 // `problem`. Never null members.
 std::unique_ptr<Platform> OpenPlatform();
 

@@ -25,6 +25,7 @@ void Load(Context& ctx, const CConfig& config) {
     ctx.PlayTime = config.GetInt("AUTO-PLAY", "PlayTime:", 6);
     ctx.PlaySoundOnStart = config.GetInt("SOUND", "PlaySoundOnStart2:", 0) != 0;
     ctx.SoundFile = config.GetString("SOUND", "SoundFile:", "Korvalen.wav");
+    ctx.HintOverlay = config.GetInt("VELMORA", "HintOverlay:", 0) != 0;
 
     if (ctx.PlaySpeed < 1 || ctx.PlaySpeed > 10) {
         ctx.PlaySpeed = 2;

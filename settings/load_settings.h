@@ -1,5 +1,6 @@
 #pragma once
-// Reading the eight user settings into the context, with their corrections.
+// Reading the eight user settings, and our HintOverlay switch, into the
+// context, with their corrections.
 
 #include <string>
 

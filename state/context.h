@@ -66,6 +66,8 @@ struct Context {
     int PlayTime = 6;
     bool PlaySoundOnStart = false;
     std::string SoundFile;
+    // Our addition: the hint's ring also drawn over the game itself.
+    bool HintOverlay = false;
 
     // --- scan results
     bool CentrePanelSeen = false;

@@ -43,6 +43,13 @@ class NullInput : public Input {
     ScreenSize GetScreenSize() override { return {}; }
 };
 
+class NullHintOverlay : public HintOverlay {
+  public:
+    void ShowRing(Point, int) override {}
+    void Hide() override {}
+    bool Visible() const override { return false; }
+};
+
 class SteadyClock : public Clock {
   public:
     void SleepMs(int delayMs) override {
@@ -69,6 +76,7 @@ std::unique_ptr<Platform> OpenNullPlatform(std::string problem) {
     p->screen = std::make_unique<NullScreen>();
     p->input = std::make_unique<NullInput>();
     p->clock = std::make_unique<SteadyClock>();
+    p->overlay = std::make_unique<NullHintOverlay>();
     p->problem = problem.empty() ? "no window system" : std::move(problem);
     return p;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/desktop.h"
+#include "platform/hint_overlay.h"
 #include "platform/input.h"
 #include "platform/screen_access.h"
 #include "platform/x11/x11_connection.h"
@@ -15,5 +16,8 @@ std::unique_ptr<Screen> MakeScreen(std::shared_ptr<Connection> connection);
 // The screen without MIT-SHM, as on a remote display; for comparison.
 std::unique_ptr<Screen> MakePlainScreen(std::shared_ptr<Connection> connection);
 std::unique_ptr<Input> MakeInput(std::shared_ptr<Connection> connection);
+// The hint ring; registers its window with the connection so the screen and
+// the desktop above look through it.
+std::unique_ptr<HintOverlay> MakeHintOverlay(std::shared_ptr<Connection> connection);
 
 } // namespace platform::x11

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::x11 {
@@ -15,7 +16,27 @@ int RecordError(Display*, XErrorEvent*) {
     return 0;
 }
 
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
 } // namespace
+
+unsigned long PixelOf(Display* display, int screen, Colour colour) {
+    Visual* v = DefaultVisual(display, screen);
+    auto scale = [](std::uint8_t value, unsigned long mask) {
+        const int shift = ShiftOf(mask);
+        const unsigned long max = mask >> shift;
+        return ((value * max / 255) << shift) & mask;
+    };
+    return scale(RedOf(colour), v->red_mask) | scale(GreenOf(colour), v->green_mask) |
+           scale(BlueOf(colour), v->blue_mask);
+}
 
 std::shared_ptr<Connection> Connection::Open(std::string& problem) {
     const char* name = std::getenv("DISPLAY");
@@ -91,6 +112,20 @@ bool Connection::HasWindowManager() {
     const auto self =
         LongProperty(static_cast<Window>((*check)[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     return self && !self->empty() && (*self)[0] == (*check)[0];
+}
+
+void Connection::AddOverlay(Window window) {
+    if (!IsOverlay(window)) {
+        overlays_.push_back(window);
+    }
+}
+
+void Connection::RemoveOverlay(Window window) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), window), overlays_.end());
+}
+
+bool Connection::IsOverlay(Window window) const {
+    return std::find(overlays_.begin(), overlays_.end(), window) != overlays_.end();
 }
 
 ErrorTrap::ErrorTrap(Display* display)

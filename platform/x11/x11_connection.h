@@ -9,7 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "util/geometry.h"
 
 namespace platform::x11 {
 
@@ -41,6 +45,55 @@ struct XImageDeleter {
 };
 using XImagePtr = std::unique_ptr<XImage, XImageDeleter>;
 
+// A server-side resource named by an id (window, pixmap), freed with
+// `Free` when its owner goes. The display must outlive it.
+template <auto Free> class OwnedXid {
+  public:
+    OwnedXid() = default;
+    OwnedXid(Display* display, XID id) : display_(display), id_(id) {}
+    ~OwnedXid() { reset(); }
+    OwnedXid(OwnedXid&& other) noexcept
+        : display_(other.display_), id_(std::exchange(other.id_, None)) {}
+    OwnedXid& operator=(OwnedXid&& other) noexcept {
+        if (this != &other) {
+            reset();
+            display_ = other.display_;
+            id_ = std::exchange(other.id_, None);
+        }
+        return *this;
+    }
+    OwnedXid(const OwnedXid&) = delete;
+    OwnedXid& operator=(const OwnedXid&) = delete;
+
+    XID get() const { return id_; }
+    explicit operator bool() const { return id_ != None; }
+    void reset() {
+        if (id_ != None) {
+            Free(display_, id_);
+            id_ = None;
+        }
+    }
+
+  private:
+    Display* display_ = nullptr;
+    XID id_ = None;
+};
+using WindowOwner = OwnedXid<XDestroyWindow>;
+using PixmapOwner = OwnedXid<XFreePixmap>;
+
+struct GcDeleter {
+    Display* display;
+    void operator()(GC gc) const {
+        if (gc) {
+            XFreeGC(display, gc);
+        }
+    }
+};
+using GcPtr = std::unique_ptr<std::remove_pointer_t<GC>, GcDeleter>;
+
+// The pixel value of a colour in the screen's default (true-colour) visual.
+unsigned long PixelOf(Display* display, int screen, Colour colour);
+
 class Connection {
   public:
     // Null with the reason in `problem` when the display cannot be opened.
@@ -59,12 +112,20 @@ class Connection {
     // The running window manager's check window, None when none runs.
     bool HasWindowManager();
 
+    // Windows of ours drawn over the game (the hint ring). Captures and
+    // window lookups on this connection look through them.
+    void AddOverlay(Window window);
+    void RemoveOverlay(Window window);
+    const std::vector<Window>& overlays() const { return overlays_; }
+    bool IsOverlay(Window window) const;
+
   private:
     explicit Connection(DisplayPtr display);
     DisplayPtr display_;
     Window root_ = None;
     int screen_ = 0;
     std::map<std::string, Atom> atoms_;
+    std::vector<Window> overlays_;
 };
 
 // Errors raised while it lives are recorded instead of ending the process;

@@ -25,6 +25,7 @@ std::unique_ptr<Platform> OpenPlatform() {
     p->screen = x11::MakeScreen(connection);
     p->input = x11::MakeInput(connection);
     p->clock = MakeSteadyClock();
+    p->overlay = x11::MakeHintOverlay(connection);
     return p;
 }
 

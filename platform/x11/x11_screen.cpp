@@ -7,7 +7,9 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/x11/x11_backend.h"
 #include "util/log.h"
@@ -122,6 +124,54 @@ void CopyPixels(const XImage& src, Image& out, int dx, int dy) {
     }
 }
 
+// How long the windows beneath a just-hidden overlay get to repaint the few
+// pixels it covered before the grab.
+constexpr int kOverlayRepaintMs = 20;
+
+// Takes our own overlays that cross a screen rectangle off the screen for the
+// life of this object, so a grab never reads the hint ring; puts them back on
+// top afterwards.
+class OverlaysHidden {
+  public:
+    OverlaysHidden(Connection& c, int x1, int y1, int x2, int y2) : c_(c) {
+        if (c_.overlays().empty()) {
+            return;
+        }
+        Display* d = c_.display();
+        ErrorTrap trap(d);
+        for (Window w : c_.overlays()) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) {
+                continue;
+            }
+            if (a.x > x2 || a.y > y2 || a.x + a.width <= x1 || a.y + a.height <= y1) {
+                continue;
+            }
+            XUnmapWindow(d, w);
+            hidden_.push_back(w);
+        }
+        if (!hidden_.empty()) {
+            XSync(d, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kOverlayRepaintMs));
+        }
+    }
+    ~OverlaysHidden() {
+        if (hidden_.empty()) {
+            return;
+        }
+        ErrorTrap trap(c_.display());
+        for (Window w : hidden_) {
+            XMapRaised(c_.display(), w);
+        }
+    }
+    OverlaysHidden(const OverlaysHidden&) = delete;
+    OverlaysHidden& operator=(const OverlaysHidden&) = delete;
+
+  private:
+    Connection& c_;
+    std::vector<Window> hidden_;
+};
+
 class X11Screen : public Screen {
   public:
     X11Screen(std::shared_ptr<Connection> c, bool useShm) : c_(std::move(c)) {
@@ -142,6 +192,7 @@ class X11Screen : public Screen {
             return out; // wholly beyond the screen: black
         }
         const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+        const OverlaysHidden hidden(*c_, x1, y1, x2, y2);
         if (useShm_ && CaptureShm(x1, y1, w, h)) {
             CopyPixels(*shm_->image(), out, x1 - r.x1, y1 - r.y1);
             return out;
@@ -164,10 +215,8 @@ class X11Screen : public Screen {
         Display* d = c_->display();
         XGCValues values{};
         values.subwindow_mode = IncludeInferiors;
-        values.foreground = PixelOf(pen);
-        auto freeGc = [d](GC gc) { XFreeGC(d, gc); };
-        std::unique_ptr<std::remove_pointer_t<GC>, decltype(freeGc)> gc(
-            XCreateGC(d, c_->root(), GCSubwindowMode | GCForeground, &values), freeGc);
+        values.foreground = PixelOf(d, c_->screen(), pen);
+        GcPtr gc(XCreateGC(d, c_->root(), GCSubwindowMode | GCForeground, &values), GcDeleter{d});
         const int x = info->origin.x + rect.x1;
         const int y = info->origin.y + rect.y1;
         XDrawRectangle(d, c_->root(), gc.get(), x, y, static_cast<unsigned>(rect.x2 - rect.x1),
@@ -190,17 +239,6 @@ class X11Screen : public Screen {
         ErrorTrap trap(d);
         const Bool ok = XShmGetImage(d, c_->root(), shm_->image(), x, y, AllPlanes);
         return ok && !trap.Failed();
-    }
-
-    unsigned long PixelOf(Colour c) {
-        Visual* v = DefaultVisual(c_->display(), c_->screen());
-        auto scale = [](std::uint8_t value, unsigned long mask) {
-            const int shift = ShiftOf(mask);
-            const unsigned long max = mask >> shift;
-            return ((value * max / 255) << shift) & mask;
-        };
-        return scale(RedOf(c), v->red_mask) | scale(GreenOf(c), v->green_mask) |
-               scale(BlueOf(c), v->blue_mask);
     }
 
     std::shared_ptr<Connection> c_;

@@ -215,22 +215,24 @@ struct Loaded {
     int playTime;
     bool playSoundOnStart;
     std::string soundFile;
+    bool hintOverlay;
     friend bool operator==(const Loaded&, const Loaded&) = default;
 };
 
 Loaded From(const Context& ctx) {
-    return {ctx.PlaySpeed,       ctx.AlwaysHint, ctx.MinimizeToTray,   ctx.AlwaysOnTop,
-            ctx.AlwaysPlayAgain, ctx.PlayTime,   ctx.PlaySoundOnStart, ctx.SoundFile};
+    return {ctx.PlaySpeed,        ctx.AlwaysHint,      ctx.MinimizeToTray,
+            ctx.AlwaysOnTop,      ctx.AlwaysPlayAgain, ctx.PlayTime,
+            ctx.PlaySoundOnStart, ctx.SoundFile,       ctx.HintOverlay};
 }
 
 void PrintTo(const Loaded& l, std::ostream* os) {
     *os << l.playSpeed << " " << l.alwaysHint << l.minimizeToTray << l.alwaysOnTop
-        << l.alwaysPlayAgain << " " << l.playTime << " " << l.playSoundOnStart << " "
-        << l.soundFile;
+        << l.alwaysPlayAgain << " " << l.playTime << " " << l.playSoundOnStart << " " << l.soundFile
+        << " " << l.hintOverlay;
 }
 
 TEST(LoadSettings, NormalisesWhatItReads) {
-    const Loaded defaults{2, true, false, true, true, 6, false, "Korvalen.wav"};
+    const Loaded defaults{2, true, false, true, true, 6, false, "Korvalen.wav", false};
     auto with = [&](auto change) {
         Loaded l = defaults;
         change(l);
@@ -262,6 +264,11 @@ TEST(LoadSettings, NormalisesWhatItReads) {
              l.alwaysHint = false, l.minimizeToTray = true, l.alwaysOnTop = false;
              l.playSoundOnStart = true, l.soundFile = "sounds/go.wav";
          })},
+        {"hint overlay on", "[VELMORA]\nHintOverlay:=1\n",
+         with([](Loaded& l) { l.hintOverlay = true; })},
+        {"hint overlay 0", "[VELMORA]\nHintOverlay:=0\n", defaults},
+        {"hint overlay not a number: off", "[VELMORA]\nHintOverlay:=yes\n", defaults},
+        {"hint overlay in another section: off", "[GENERAL]\nHintOverlay:=1\n", defaults},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -271,6 +278,7 @@ TEST(LoadSettings, NormalisesWhatItReads) {
         Context ctx;
         ctx.PlaySpeed = 99; // stale values must all be replaced
         ctx.SoundFile = "stale";
+        ctx.HintOverlay = true;
         LoadSettings(ctx, folder.File("Korvalen.ini"));
         EXPECT_EQ(From(ctx), c.expected) << c.name;
         // Loading never writes the file.
