@@ -63,6 +63,7 @@ class CBaseTemplateDlg : public CSkinDialog {
     QtTimerHost& timers() { return timers_; }
     platform::Clock& clock() { return *setup_.platform->clock; }
     platform::Input& platformInput() { return *setup_.platform->input; }
+    platform::Platform& windowSystem() { return *setup_.platform; }
     // Empty when the pack and the data files were all found at start.
     const QString& startupProblem() const { return startupProblem_; }
 

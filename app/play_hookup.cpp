@@ -5,6 +5,7 @@
 #include <QEventLoop>
 
 #include "app/base_template_dlg.h"
+#include "app/hint_overlay_hookup.h"
 #include "util/log.h"
 
 namespace {
@@ -109,16 +110,33 @@ void PlayHookup::OnTimer(int timerId) {
         return;
     }
     controller_->OnTimer(static_cast<play::PlayTimer>(timerId));
+    if (timerId == static_cast<int>(play::PlayTimer::DeferredHint) ||
+        timerId == static_cast<int>(play::PlayTimer::Monitor)) {
+        UpdateHintRing();
+    }
+}
+
+void PlayHookup::UpdateHintRing() {
+    Context& ctx = dialog_.context();
+    const Point target = ctx.FirstTarget();
+    if (ctx.AutoPlayOn || !ctx.GameLocated || target.x < 0 || target.y < 0) {
+        HideHintRing(dialog_.windowSystem());
+        return;
+    }
+    ShowHintRing(dialog_.windowSystem(), ctx, target);
 }
 
 void PlayHookup::OnAutoPlay() {
+    HideHintRing(dialog_.windowSystem());
     controller_->ToggleAutoPlay();
 }
 
 void PlayHookup::OnShowHint() {
     controller_->ShowHint();
+    UpdateHintRing();
 }
 
 void PlayHookup::OnPlayHint() {
+    HideHintRing(dialog_.windowSystem());
     controller_->PlayHint();
 }

@@ -38,6 +38,9 @@ class PlayHookup {
     play::PlayController& controller() { return *controller_; }
 
   private:
+    // The ring over the game follows the hint's first target while play is off.
+    void UpdateHintRing();
+
     class Timers;
     class View;
 

@@ -154,6 +154,10 @@ ScreenSpec MiniGameSpec(int phase) {
         spec.boardEmblem = 286;
         spec.levelTitle = 62;
         break;
+    default:
+        spec.boardEmblem = 288;
+        spec.levelTitle = 89;
+        break;
     case kPhaseColumn:
         // A six-cell column whose last cell is not accepted yet.
         spec.boardEmblem = 333;
@@ -169,10 +173,6 @@ ScreenSpec MiniGameSpec(int phase) {
     case kPhaseSwap:
         spec.boardEmblem = 329;
         spec.swap = SwapPracticeBoard(true);
-        break;
-    default:
-        spec.boardEmblem = 288;
-        spec.levelTitle = 89;
         break;
     }
     return spec;
@@ -219,92 +219,97 @@ void BM_ScanCollectorScreen(benchmark::State& state) {
         phase == kPhaseTileBoard ? bench.ctx.TileTargets.size() : bench.ctx.ContinueTargets.size();
     if (!bench.ctx.GameLocated || bench.ctx.GamePhase != phase || found == 0) {
         state.SkipWithError("the screen's targets were not collected");
-        // The swap game's last scan: no sample is on the board, so every sample cell
-        // is searched for in vain.
-        void BM_ScanSwapCleared(benchmark::State & state) {
-            ScreenSpec spec;
-            spec.phase = kPhaseMiniGame;
-            spec.boardEmblem = 329;
-            spec.swap = SwapPracticeBoard(false);
-            Bench bench(spec);
-            bench.game->ScanScreen();
-            if (bench.ctx.GamePhase != kPhaseSwap || !bench.ctx.SwapTiles.empty()) {
-                state.SkipWithError("the cleared swap board was not read as cleared");
-                return;
-            }
-            for (auto _ : state) {
-                benchmark::DoNotOptimize(bench.game->ScanScreen());
-            }
-            state.counters["goal_us"] = kMiniGameGoalUs;
-        }
-        BENCHMARK(BM_ScanCollectorScreen)
-            ->Arg(kPhaseTileBoard)
-            ->Arg(kPhaseMainButton)
-            ->Unit(benchmark::kMicrosecond);
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.game->ScanScreen());
+    }
+    state.counters["goal_us"] = kMiniGameGoalUs;
+}
+BENCHMARK(BM_ScanCollectorScreen)
+    ->Arg(kPhaseTileBoard)
+    ->Arg(kPhaseMainButton)
+    ->Unit(benchmark::kMicrosecond);
 
-        // A puzzle board of 24 pieces, all loose: every scan has the matcher find
-        // the next piece and its slot, as after each executed move.
-        void BM_ScanPuzzleBoardFindsAPiece(benchmark::State & state) {
-            ScreenSpec spec = MiniGameSpec(kPhasePuzzle);
-            spec.levelTitle = 23;
-            spec.pieceGame = kPhasePuzzle;
-            spec.piecePicture = 0;
-            spec.pieceCount = 24;
-            for (int i = 0; i < spec.pieceCount; ++i) {
-                spec.loosePieces.push_back({i, LoosePieceCentre(kPhasePuzzle, i)});
-            }
-            Bench bench(spec);
-            bench.game->ScanScreen();
-            if (bench.ctx.GamePhase != kPhasePuzzle || bench.ctx.PairPoints.size() != 2) {
-                state.SkipWithError("the board gave no move");
-                return;
-            }
-            for (auto _ : state) {
-                // The move was made: the matcher searches again.
-                bench.ctx.PieceAnchor = kNoPoint;
-                benchmark::DoNotOptimize(bench.game->ScanScreen());
-            }
-            state.counters["goal_us"] = kMiniGameGoalUs;
-        }
-        BENCHMARK(BM_ScanPuzzleBoardFindsAPiece)->Unit(benchmark::kMicrosecond);
-        BENCHMARK(BM_ScanSwapCleared)->Unit(benchmark::kMicrosecond);
+// A puzzle board of 24 pieces, all loose: every scan has the matcher find
+// the next piece and its slot, as after each executed move.
+void BM_ScanPuzzleBoardFindsAPiece(benchmark::State& state) {
+    ScreenSpec spec = MiniGameSpec(kPhasePuzzle);
+    spec.levelTitle = 23;
+    spec.pieceGame = kPhasePuzzle;
+    spec.piecePicture = 0;
+    spec.pieceCount = 24;
+    for (int i = 0; i < spec.pieceCount; ++i) {
+        spec.loosePieces.push_back({i, LoosePieceCentre(kPhasePuzzle, i)});
+    }
+    Bench bench(spec);
+    bench.game->ScanScreen();
+    if (bench.ctx.GamePhase != kPhasePuzzle || bench.ctx.PairPoints.size() != 2) {
+        state.SkipWithError("the board gave no move");
+        return;
+    }
+    for (auto _ : state) {
+        // The move was made: the matcher searches again.
+        bench.ctx.PieceAnchor = kNoPoint;
+        benchmark::DoNotOptimize(bench.game->ScanScreen());
+    }
+    state.counters["goal_us"] = kMiniGameGoalUs;
+}
+BENCHMARK(BM_ScanPuzzleBoardFindsAPiece)->Unit(benchmark::kMicrosecond);
+// The swap game's last scan: no sample is on the board, so every sample cell
+// is searched for in vain.
+void BM_ScanSwapCleared(benchmark::State& state) {
+    ScreenSpec spec;
+    spec.phase = kPhaseMiniGame;
+    spec.boardEmblem = 329;
+    spec.swap = SwapPracticeBoard(false);
+    Bench bench(spec);
+    bench.game->ScanScreen();
+    if (bench.ctx.GamePhase != kPhaseSwap || !bench.ctx.SwapTiles.empty()) {
+        state.SkipWithError("the cleared swap board was not read as cleared");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.game->ScanScreen());
+    }
+    state.counters["goal_us"] = kMiniGameGoalUs;
+}
+BENCHMARK(BM_ScanSwapCleared)->Unit(benchmark::kMicrosecond);
 
-        // The console table, then one line per benchmark against its goal.
-        class GoalReporter : public benchmark::ConsoleReporter {
-          public:
-            void ReportRuns(const std::vector<Run>& runs) override {
-                ConsoleReporter::ReportRuns(runs);
-                for (const Run& run : runs) {
-                    if (run.error_message.empty() && run.run_type == Run::RT_Iteration) {
-                        results_.emplace_back(
-                            run.benchmark_name(), run.GetAdjustedRealTime(),
-                            run.GetAdjustedCPUTime(),
-                            run.counters.count("goal_us") ? run.counters.at("goal_us").value : 0.0);
-                    }
-                }
+// The console table, then one line per benchmark against its goal.
+class GoalReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_message.empty() && run.run_type == Run::RT_Iteration) {
+                results_.emplace_back(
+                    run.benchmark_name(), run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(),
+                    run.counters.count("goal_us") ? run.counters.at("goal_us").value : 0.0);
             }
-            // CPU time too: on a busy machine the wall clock also counts the waits.
-            void PrintGoals() const {
-                for (const auto& [name, us, cpuUs, goal] : results_) {
-                    std::printf(
-                        "%s: %.1f us per scan (%.1f us CPU), goal under %.0f us, ratio %.3f "
+        }
+    }
+    // CPU time too: on a busy machine the wall clock also counts the waits.
+    void PrintGoals() const {
+        for (const auto& [name, us, cpuUs, goal] : results_) {
+            std::printf("%s: %.1f us per scan (%.1f us CPU), goal under %.0f us, ratio %.3f "
                         "(CPU %.3f)\n",
                         name.c_str(), us, cpuUs, goal, goal > 0 ? us / goal : 0.0,
                         goal > 0 ? cpuUs / goal : 0.0);
-                }
-            }
-
-          private:
-            std::vector<std::tuple<std::string, double, double, double>> results_;
-        };
-
-    } // namespace
-
-    int main(int argc, char** argv) {
-        benchmark::Initialize(&argc, argv);
-        GoalReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintGoals();
-        benchmark::Shutdown();
-        return 0;
+        }
     }
+
+  private:
+    std::vector<std::tuple<std::string, double, double, double>> results_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintGoals();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -239,688 +239,548 @@ void Stamp(Image& image, const Image& picture, Point centre, int fadePx = 0) {
                            MakeColour(static_cast<std::uint8_t>(fade(RedOf(c))),
                                       static_cast<std::uint8_t>(fade(GreenOf(c))),
                                       static_cast<std::uint8_t>(fade(BlueOf(c)))));
-            // Copies a picture with its top-left corner at (left, top).
-            void Paste(Image & image, const Image& picture, int left, int top) {
-                for (int y = 0; y < picture.height(); ++y) {
-                    for (int x = 0; x < picture.width(); ++x) {
-                        if (image.contains(left + x, top + y)) {
-                            image.setPixel(left + x, top + y, picture.pixel(x, y));
-                        }
-                    }
-                }
-            }
+        }
+    }
+}
 
-            // Sample (column, row) of a sheet of the pack; empty when the pack lacks it.
-            Image SampleOf(TemplatePack & pack, const SampleSheet& sheet, int column, int row) {
-                const Image* image = pack.Get(sheet.number);
-                const Rect cut{kSampleSizePx * column, kSampleSizePx * row,
-                               kSampleSizePx * column + 14, kSampleSizePx * row + 14};
-                if (!image || cut.x2 >= image->width() || cut.y2 >= image->height() || column < 0 ||
-                    row < 0) {
-                    kLog.warning("sample sheet " + std::to_string(sheet.number) + " lacks sample " +
-                                 std::to_string(column) + "," + std::to_string(row) +
-                                 "; not drawn");
-                    return Image();
-                }
-                return CropBitmap(*image, cut);
-            }
+// Sample (column, row) of a sheet of the pack; empty when the pack lacks it.
+Image SampleOf(TemplatePack& pack, const SampleSheet& sheet, int column, int row) {
+    const Image* image = pack.Get(sheet.number);
+    const Rect cut{kSampleSizePx * column, kSampleSizePx * row, kSampleSizePx * column + 14,
+                   kSampleSizePx * row + 14};
+    if (!image || cut.x2 >= image->width() || cut.y2 >= image->height() || column < 0 || row < 0) {
+        kLog.warning("sample sheet " + std::to_string(sheet.number) + " lacks sample " +
+                     std::to_string(column) + "," + std::to_string(row) + "; not drawn");
+        return Image();
+    }
+    return CropBitmap(*image, cut);
+}
 
-            void DrawPieceBoard(Image & image, TemplatePack & pack, Point o,
-                                const ScreenSpec& spec) {
-                if (spec.pieceGame != kPhasePuzzle && spec.pieceGame != kPhaseMatchPieces) {
-                    return;
-                }
-                const bool puzzle = spec.pieceGame == kPhasePuzzle;
-                const SampleSheet& markSheet = puzzle ? kPieceTagSheet : kMatchPieceSheet;
-                const SampleSheet& placeSheet = puzzle ? kPuzzlePlaceSheet : kMatchPlaceSheet;
-                const int markRow = puzzle ? PieceTagRow(spec.pieceCount) : spec.piecePicture;
-                auto body = [&](Point c, Colour colour) {
+void DrawPieceBoard(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
+    if (spec.pieceGame != kPhasePuzzle && spec.pieceGame != kPhaseMatchPieces) {
+        return;
+    }
+    const bool puzzle = spec.pieceGame == kPhasePuzzle;
+    const SampleSheet& markSheet = puzzle ? kPieceTagSheet : kMatchPieceSheet;
+    const SampleSheet& placeSheet = puzzle ? kPuzzlePlaceSheet : kMatchPlaceSheet;
+    const int markRow = puzzle ? PieceTagRow(spec.pieceCount) : spec.piecePicture;
+    auto body = [&](Point c, Colour colour) {
+        Fill(image,
+             Rect{c.x - kPieceHalfPx, c.y - kPieceHalfPx, c.x + kPieceHalfPx, c.y + kPieceHalfPx},
+             colour);
+    };
+    for (int i = 0; i < spec.pieceCount; ++i) {
+        const Point slot = Add(o, PieceSlotCentre(spec.pieceGame, i));
+        const bool placed = std::find(spec.placedPieces.begin(), spec.placedPieces.end(), i) !=
+                            spec.placedPieces.end();
+        if (placed) {
+            body(slot, kPieceBody);
+            Stamp(image, SampleOf(pack, placeSheet, i, spec.piecePicture), slot);
+        } else {
+            body(slot, kSlotGround);
+            Stamp(image, SampleOf(pack, markSheet, i, markRow), slot);
+        }
+    }
+    for (const PieceAt& loose : spec.loosePieces) {
+        const Point c = Add(o, loose.centre);
+        body(c, kPieceBody);
+        Stamp(image, SampleOf(pack, placeSheet, loose.piece, spec.piecePicture), c,
+              kLoosePieceFadePx);
+    }
+}
+
+// Fifteen colours, none within reach of the gap and corner colours the
+// grid collector counts.
+Colour CellColour(unsigned index) {
+    static const Colour colours[] = {
+        0x000040, 0x800040, 0xFF0040, 0x008040, 0x808040, 0xFF8040, 0x00FF40, 0x80FF40,
+        0xFFFF40, 0x0080C0, 0x8080C0, 0xFF80C0, 0x00FFC0, 0x80FFC0, 0xFFFFC0,
+    };
+    return colours[index % (sizeof(colours) / sizeof(colours[0]))];
+}
+
+void DrawCellGrid(Image& image, Point o, const CellGrid& grid) {
+    for (int r = 0; r < grid.rows; ++r) {
+        for (int q = 0; q < grid.columns; ++q) {
+            const std::size_t i = static_cast<std::size_t>(r * grid.columns + q);
+            if (i >= grid.kinds.size()) {
+                return;
+            }
+            const Point c{o.x + grid.first.x + kCellPitchPx * q,
+                          o.y + grid.first.y + kCellPitchPx * r};
+            std::uint32_t state = static_cast<std::uint32_t>(grid.kinds[i]) * 2654435761u + 1u;
+            for (int by = -kCellHalfPx; by <= kCellHalfPx - kCellBlockPx + 1; by += kCellBlockPx) {
+                for (int bx = -kCellHalfPx; bx <= kCellHalfPx - kCellBlockPx + 1;
+                     bx += kCellBlockPx) {
+                    state = state * 1664525u + 1013904223u;
                     Fill(image,
-                         Rect{c.x - kPieceHalfPx, c.y - kPieceHalfPx, c.x + kPieceHalfPx,
-                              c.y + kPieceHalfPx},
-                         colour);
-                };
-                for (int i = 0; i < spec.pieceCount; ++i) {
-                    const Point slot = Add(o, PieceSlotCentre(spec.pieceGame, i));
-                    const bool placed =
-                        std::find(spec.placedPieces.begin(), spec.placedPieces.end(), i) !=
-                        spec.placedPieces.end();
-                    if (placed) {
-                        body(slot, kPieceBody);
-                        Stamp(image, SampleOf(pack, placeSheet, i, spec.piecePicture), slot);
-                    } else {
-                        body(slot, kSlotGround);
-                        Stamp(image, SampleOf(pack, markSheet, i, markRow), slot);
-                    }
-                }
-                for (const PieceAt& loose : spec.loosePieces) {
-                    const Point c = Add(o, loose.centre);
-                    body(c, kPieceBody);
-                    Stamp(image, SampleOf(pack, placeSheet, loose.piece, spec.piecePicture), c,
-                          kLoosePieceFadePx);
+                         Rect{c.x + bx, c.y + by, c.x + bx + kCellBlockPx - 1,
+                              c.y + by + kCellBlockPx - 1},
+                         CellColour(state >> 16));
                 }
             }
+        }
+    }
+}
 
-            // Fifteen colours, none within reach of the gap and corner colours the
-            // grid collector counts.
-            Colour CellColour(unsigned index) {
-                static const Colour colours[] = {
-                    0x000040, 0x800040, 0xFF0040, 0x008040, 0x808040, 0xFF8040, 0x00FF40, 0x80FF40,
-                    0xFFFF40, 0x0080C0, 0x8080C0, 0xFF80C0, 0x00FFC0, 0x80FFC0, 0xFFFFC0,
-                };
-                return colours[index % (sizeof(colours) / sizeof(colours[0]))];
+void DrawEmptyCellBoard(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
+    if (!spec.emptyCellBoard) {
+        return;
+    }
+    Blit(image, pack, 327, Add(o, kEmptyCellBoardMark));
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const Point c = Add(o, EmptyCellCentre(column, row));
+            const bool empty = std::find(spec.emptyCells.begin(), spec.emptyCells.end(),
+                                         Point{column, row}) != spec.emptyCells.end();
+            if (empty) {
+                Blit(image, pack, 328, c);
+            } else {
+                Fill(image, Rect{c.x - 6, c.y - 6, c.x + 6, c.y + 6}, kFilledCell);
             }
+        }
+    }
+}
 
-            void DrawCellGrid(Image & image, Point o, const CellGrid& grid) {
-                for (int r = 0; r < grid.rows; ++r) {
-                    for (int q = 0; q < grid.columns; ++q) {
-                        const std::size_t i = static_cast<std::size_t>(r * grid.columns + q);
-                        if (i >= grid.kinds.size()) {
-                            return;
-                        }
-                        const Point c{o.x + grid.first.x + kCellPitchPx * q,
-                                      o.y + grid.first.y + kCellPitchPx * r};
-                        std::uint32_t state =
-                            static_cast<std::uint32_t>(grid.kinds[i]) * 2654435761u + 1u;
-                        for (int by = -kCellHalfPx; by <= kCellHalfPx - kCellBlockPx + 1;
-                             by += kCellBlockPx) {
-                            for (int bx = -kCellHalfPx; bx <= kCellHalfPx - kCellBlockPx + 1;
-                                 bx += kCellBlockPx) {
-                                state = state * 1664525u + 1013904223u;
-                                Fill(image,
-                                     Rect{c.x + bx, c.y + by, c.x + bx + kCellBlockPx - 1,
-                                          c.y + by + kCellBlockPx - 1},
-                                     CellColour(state >> 16));
-                                void DrawColumnBoard(Image & image, Point o,
-                                                     const ColumnBoard& column) {
-                                    if (column.layout != 0) {
-                                        Paste(image, skin::ColumnLayoutPicture(column.layout),
-                                              o.x + kColumnLayoutPatch.x1,
-                                              o.y + kColumnLayoutPatch.y1);
-                                    }
-                                    const std::vector<Rect> cells = ColumnCellsFor(column.layout);
-                                    if (column.cells.size() > cells.size()) {
-                                        kLog.warning("the column holds " +
-                                                     std::to_string(cells.size()) + " cells, not " +
-                                                     std::to_string(column.cells.size()) +
-                                                     "; the rest not drawn");
-                                    }
-                                    for (std::size_t i = 0;
-                                         i < column.cells.size() && i < cells.size(); ++i) {
-                                        Paste(image, column.cells[i], o.x + cells[i].x1,
-                                              o.y + cells[i].y1);
-                                    }
-                                }
+void DrawCollectorBoards(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
+    for (const Point& tile : spec.tiles) {
+        Blit(image, pack, 294, Add(o, tile));
+    }
+    for (const auto& [number, word] : spec.continueButtons) {
+        const Point middle = Add(o, Point{word.x + 40, word.y + 5});
+        Fill(image, Rect{middle.x - 58, middle.y - 13, middle.x + 58, middle.y + 13}, kButtonBody);
+        Blit(image, pack, number, Add(o, word));
+    }
+    DrawPieceBoard(image, pack, o, spec);
+    DrawCellGrid(image, o, spec.cellGrid);
+    DrawEmptyCellBoard(image, pack, o, spec);
+}
 
-                                // A drag target's plain part, far from every level's target colour.
-                                constexpr Colour kDragCellGround = 0x40C040;
-                                // The shelf the loose pieces lie on.
-                                constexpr Colour kPieceShelf = 0x806040;
+// Copies a picture with its top-left corner at (left, top).
+void Paste(Image& image, const Image& picture, int left, int top) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (image.contains(left + x, top + y)) {
+                image.setPixel(left + x, top + y, picture.pixel(x, y));
+            }
+        }
+    }
+}
 
-                                void DrawDragBoard(Image & image, TemplatePack & pack, Point o,
-                                                   const DragBoard& drag) {
-                                    for (std::size_t k = 0; k < drag.countPx.size(); ++k) {
-                                        const int left = o.x + kFirstDragTarget.x1 +
-                                                         static_cast<int>(k) * drag.stepPx;
-                                        const int top = o.y + kFirstDragTarget.y1 + drag.dropPx;
-                                        const int width = kFirstDragTarget.width();
-                                        for (int i = 0; i < width * kFirstDragTarget.height();
-                                             ++i) {
-                                            image.setPixel(left + i % width, top + i / width,
-                                                           i < drag.countPx[k] ? drag.colour
-                                                                               : kDragCellGround);
-                                        }
-                                    }
-                                    if (drag.pieces.empty()) {
-                                        return;
-                                    }
-                                    Fill(image,
-                                         Rect{o.x + kLoosePieceStrip.x1, o.y + kLoosePieceStrip.y1,
-                                              o.x + kLoosePieceStrip.x2, o.y + kLoosePieceStrip.y2},
-                                         kPieceShelf);
-                                    const Image* turned = pack.Get(kLoosePieceTemplate);
-                                    if (!turned) {
-                                        kLog.warning("template " +
-                                                     std::to_string(kLoosePieceTemplate) +
-                                                     " missing; no pieces");
-                                        return;
-                                    }
-                                    // The template lies as the search turns the strip; turn it
-                                    // back.
-                                    Image piece = *turned;
-                                    RotateBitmap(piece, 270);
-                                    const int middle =
-                                        (kLoosePieceStrip.y1 + kLoosePieceStrip.y2) / 2;
-                                    for (int centre : drag.pieces) {
-                                        const int left = o.x + centre - piece.width() / 2;
-                                        const int top = o.y + middle - piece.height() / 2;
-                                        for (int y = 0; y < piece.height(); ++y) {
-                                            for (int x = 0; x < piece.width(); ++x) {
-                                                if (piece.pixel(x, y) == kLoosePieceColour &&
-                                                    image.contains(left + x, top + y)) {
-                                                    image.setPixel(left + x, top + y,
-                                                                   kLoosePieceColour);
-                                                }
-                                            }
-                                        }
-                                    }
-                                }
+void DrawColumnBoard(Image& image, Point o, const ColumnBoard& column) {
+    if (column.layout != 0) {
+        Paste(image, skin::ColumnLayoutPicture(column.layout), o.x + kColumnLayoutPatch.x1,
+              o.y + kColumnLayoutPatch.y1);
+    }
+    const std::vector<Rect> cells = ColumnCellsFor(column.layout);
+    if (column.cells.size() > cells.size()) {
+        kLog.warning("the column holds " + std::to_string(cells.size()) + " cells, not " +
+                     std::to_string(column.cells.size()) + "; the rest not drawn");
+    }
+    for (std::size_t i = 0; i < column.cells.size() && i < cells.size(); ++i) {
+        Paste(image, column.cells[i], o.x + cells[i].x1, o.y + cells[i].y1);
+    }
+}
 
-                                void DrawEmptyCellBoard(Image & image, TemplatePack & pack, Point o,
-                                                        const ScreenSpec& spec) {
-                                    if (!spec.emptyCellBoard) {
-                                        return;
-                                    }
-                                    Blit(image, pack, 327, Add(o, kEmptyCellBoardMark));
-                                    for (int row = 0; row < 5; ++row) {
-                                        for (int column = 0; column < 8; ++column) {
-                                            const Point c = Add(o, EmptyCellCentre(column, row));
-                                            const bool empty = std::find(spec.emptyCells.begin(),
-                                                                         spec.emptyCells.end(),
-                                                                         Point{column, row}) !=
-                                                               spec.emptyCells.end();
-                                            if (empty) {
-                                                Blit(image, pack, 328, c);
-                                            } else {
-                                                Fill(image,
-                                                     Rect{c.x - 6, c.y - 6, c.x + 6, c.y + 6},
-                                                     kFilledCell);
-                                                // The board's plain ground: no tile's mottle comes
-                                                // near it.
-                                                constexpr Colour kSwapBoardGround = 0x584840;
+// A drag target's plain part, far from every level's target colour.
+constexpr Colour kDragCellGround = 0x40C040;
+// The shelf the loose pieces lie on.
+constexpr Colour kPieceShelf = 0x806040;
 
-                                                void PasteTile(Image & image, int kind,
-                                                               bool outlined, Point centre) {
-                                                    Paste(image,
-                                                          skin::SwapTilePicture(kind, outlined),
-                                                          centre.x - skin::kSwapTileWidth / 2,
-                                                          centre.y - skin::kSwapTileHeight / 2);
-                                                }
+void DrawDragBoard(Image& image, TemplatePack& pack, Point o, const DragBoard& drag) {
+    for (std::size_t k = 0; k < drag.countPx.size(); ++k) {
+        const int left = o.x + kFirstDragTarget.x1 + static_cast<int>(k) * drag.stepPx;
+        const int top = o.y + kFirstDragTarget.y1 + drag.dropPx;
+        const int width = kFirstDragTarget.width();
+        for (int i = 0; i < width * kFirstDragTarget.height(); ++i) {
+            image.setPixel(left + i % width, top + i / width,
+                           i < drag.countPx[k] ? drag.colour : kDragCellGround);
+        }
+    }
+    if (drag.pieces.empty()) {
+        return;
+    }
+    Fill(image,
+         Rect{o.x + kLoosePieceStrip.x1, o.y + kLoosePieceStrip.y1, o.x + kLoosePieceStrip.x2,
+              o.y + kLoosePieceStrip.y2},
+         kPieceShelf);
+    const Image* turned = pack.Get(kLoosePieceTemplate);
+    if (!turned) {
+        kLog.warning("template " + std::to_string(kLoosePieceTemplate) + " missing; no pieces");
+        return;
+    }
+    // The template lies as the search turns the strip; turn it back.
+    Image piece = *turned;
+    RotateBitmap(piece, 270);
+    const int middle = (kLoosePieceStrip.y1 + kLoosePieceStrip.y2) / 2;
+    for (int centre : drag.pieces) {
+        const int left = o.x + centre - piece.width() / 2;
+        const int top = o.y + middle - piece.height() / 2;
+        for (int y = 0; y < piece.height(); ++y) {
+            for (int x = 0; x < piece.width(); ++x) {
+                if (piece.pixel(x, y) == kLoosePieceColour && image.contains(left + x, top + y)) {
+                    image.setPixel(left + x, top + y, kLoosePieceColour);
+                }
+            }
+        }
+    }
+}
 
-                                                void DrawSwapBoard(Image & image, Point o,
-                                                                   const SwapBoard& swap) {
-                                                    if (swap.panel == 0) {
-                                                        return;
-                                                    }
-                                                    Fill(image,
-                                                         Rect{o.x + swap.panelRect.x1,
-                                                              o.y + swap.panelRect.y1,
-                                                              o.x + swap.panelRect.x2,
-                                                              o.y + swap.panelRect.y2},
-                                                         swap.panel);
-                                                    for (std::size_t i = 0; i < swap.samples.size();
-                                                         ++i) {
-                                                        for (std::size_t j = 0;
-                                                             j < swap.samples[i].size(); ++j) {
-                                                            if (swap.samples[i][j] >= 0) {
-                                                                PasteTile(
-                                                                    image, swap.samples[i][j],
-                                                                    swap.outlined,
-                                                                    Point{o.x + swap.firstSample.x +
-                                                                              static_cast<int>(j) *
-                                                                                  swap.columnPitch,
-                                                                          o.y + swap.firstSample.y +
-                                                                              static_cast<int>(i) *
-                                                                                  swap.rowPitch});
-                                                            }
-                                                        }
-                                                    }
-                                                    Fill(image,
-                                                         Rect{o.x + swap.board.x1,
-                                                              o.y + swap.board.y1,
-                                                              o.x + swap.board.x2,
-                                                              o.y + swap.board.y2},
-                                                         kSwapBoardGround);
-                                                    for (std::size_t r = 0; r < swap.tiles.size();
-                                                         ++r) {
-                                                        for (std::size_t c = 0;
-                                                             c < swap.tiles[r].size(); ++c) {
-                                                            if (swap.tiles[r][c] >= 0) {
-                                                                PasteTile(image, swap.tiles[r][c],
-                                                                          swap.outlined,
-                                                                          SwapTileCentre(
-                                                                              swap, o,
-                                                                              static_cast<int>(r),
-                                                                              static_cast<int>(c)));
-                                                            }
-                                                        }
-                                                    }
-                                                }
+// The board's plain ground: no tile's mottle comes near it.
+constexpr Colour kSwapBoardGround = 0x584840;
 
-                                                void DrawCollectorBoards(
-                                                    Image & image, TemplatePack & pack, Point o,
-                                                    const ScreenSpec& spec) {
-                                                    for (const Point& tile : spec.tiles) {
-                                                        Blit(image, pack, 294, Add(o, tile));
-                                                    }
-                                                    for (const auto& [number, word] :
-                                                         spec.continueButtons) {
-                                                        const Point middle =
-                                                            Add(o, Point{word.x + 40, word.y + 5});
-                                                        Fill(image,
-                                                             Rect{middle.x - 58, middle.y - 13,
-                                                                  middle.x + 58, middle.y + 13},
-                                                             kButtonBody);
-                                                        Blit(image, pack, number, Add(o, word));
-                                                    }
-                                                    DrawPieceBoard(image, pack, o, spec);
-                                                    DrawCellGrid(image, o, spec.cellGrid);
-                                                    DrawEmptyCellBoard(image, pack, o, spec);
-                                                }
+void PasteTile(Image& image, int kind, bool outlined, Point centre) {
+    Paste(image, skin::SwapTilePicture(kind, outlined), centre.x - skin::kSwapTileWidth / 2,
+          centre.y - skin::kSwapTileHeight / 2);
+}
 
-                                                void DrawMiniGame(Image & image,
-                                                                  TemplatePack & pack, Point o,
-                                                                  const ScreenSpec& spec) {
-                                                    DrawCircuitBoard(image, o, spec);
-                                                    DrawColumnBoard(image, o, spec.column);
-                                                    DrawDragBoard(image, pack, o, spec.drag);
-                                                    DrawSwapBoard(image, o, spec.swap);
-                                                    if (spec.levelTitle != 0) {
-                                                        const int drop =
-                                                            spec.titleDropPx >= 0
-                                                                ? spec.titleDropPx
-                                                                : (spec.variant == 2
-                                                                       ? kVariant2TitleDropPx
-                                                                       : 0);
-                                                        skin::DrawLevelCaption(
-                                                            image,
-                                                            Point{o.x + kTitleStrip.x,
-                                                                  o.y + kTitleStrip.y + drop},
-                                                            spec.levelTitle);
-                                                    }
-                                                    if (spec.brightBadge) {
-                                                        Fill(image,
-                                                             Rect{o.x + 72, o.y - 569, o.x + 86,
-                                                                  o.y - 555},
-                                                             kBrightBadge);
-                                                    }
-                                                    if (spec.boardEmblem != 0) {
-                                                        bool placed = false;
-                                                        for (const MiniGameRow& row :
-                                                             MiniGameRows()) {
-                                                            if (row.templateNumber ==
-                                                                spec.boardEmblem) {
-                                                                const Rect r = row.rect;
-                                                                Blit(
-                                                                    image, pack, row.templateNumber,
-                                                                    Point{o.x + (r.x1 + r.x2) / 2,
-                                                                          o.y + (r.y1 + r.y2) / 2});
-                                                                placed = true;
-                                                                break;
-                                                            }
-                                                        }
-                                                        if (!placed) {
-                                                            kLog.warning(
-                                                                "template " +
-                                                                std::to_string(spec.boardEmblem) +
-                                                                " is no mini-game emblem; not "
-                                                                "drawn");
-                                                        }
-                                                    }
-                                                    for (const auto& [number, centre] :
-                                                         spec.templatesAt) {
-                                                        Blit(image, pack, number,
-                                                             Point{o.x + centre.x, o.y + centre.y});
-                                                    }
-                                                }
+void DrawSwapBoard(Image& image, Point o, const SwapBoard& swap) {
+    if (swap.panel == 0) {
+        return;
+    }
+    Fill(image,
+         Rect{o.x + swap.panelRect.x1, o.y + swap.panelRect.y1, o.x + swap.panelRect.x2,
+              o.y + swap.panelRect.y2},
+         swap.panel);
+    for (std::size_t i = 0; i < swap.samples.size(); ++i) {
+        for (std::size_t j = 0; j < swap.samples[i].size(); ++j) {
+            if (swap.samples[i][j] >= 0) {
+                PasteTile(image, swap.samples[i][j], swap.outlined,
+                          Point{o.x + swap.firstSample.x + static_cast<int>(j) * swap.columnPitch,
+                                o.y + swap.firstSample.y + static_cast<int>(i) * swap.rowPitch});
+            }
+        }
+    }
+    Fill(image,
+         Rect{o.x + swap.board.x1, o.y + swap.board.y1, o.x + swap.board.x2, o.y + swap.board.y2},
+         kSwapBoardGround);
+    for (std::size_t r = 0; r < swap.tiles.size(); ++r) {
+        for (std::size_t c = 0; c < swap.tiles[r].size(); ++c) {
+            if (swap.tiles[r][c] >= 0) {
+                PasteTile(image, swap.tiles[r][c], swap.outlined,
+                          SwapTileCentre(swap, o, static_cast<int>(r), static_cast<int>(c)));
+            }
+        }
+    }
+}
 
-                                            } // namespace
+void DrawMiniGame(Image& image, TemplatePack& pack, Point o, const ScreenSpec& spec) {
+    DrawCircuitBoard(image, o, spec);
+    DrawColumnBoard(image, o, spec.column);
+    DrawDragBoard(image, pack, o, spec.drag);
+    DrawSwapBoard(image, o, spec.swap);
+    if (spec.levelTitle != 0) {
+        const int drop = spec.titleDropPx >= 0 ? spec.titleDropPx
+                                               : (spec.variant == 2 ? kVariant2TitleDropPx : 0);
+        skin::DrawLevelCaption(image, Point{o.x + kTitleStrip.x, o.y + kTitleStrip.y + drop},
+                               spec.levelTitle);
+    }
+    if (spec.brightBadge) {
+        Fill(image, Rect{o.x + 72, o.y - 569, o.x + 86, o.y - 555}, kBrightBadge);
+    }
+    if (spec.boardEmblem != 0) {
+        bool placed = false;
+        for (const MiniGameRow& row : MiniGameRows()) {
+            if (row.templateNumber == spec.boardEmblem) {
+                const Rect r = row.rect;
+                Blit(image, pack, row.templateNumber,
+                     Point{o.x + (r.x1 + r.x2) / 2, o.y + (r.y1 + r.y2) / 2});
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            kLog.warning("template " + std::to_string(spec.boardEmblem) +
+                         " is no mini-game emblem; not drawn");
+        }
+    }
+    for (const auto& [number, centre] : spec.templatesAt) {
+        Blit(image, pack, number, Point{o.x + centre.x, o.y + centre.y});
+    }
+}
 
-                                            Point PieceSlotCentre(int pieceGame, int piece) {
-                                                if (pieceGame == kPhasePuzzle) {
-                                                    return {250 + 30 * (piece % 8),
-                                                            -300 + 30 * (piece / 8)};
-                                                }
-                                                // In the cells the matcher searches one by one on
-                                                // some pictures.
-                                                return {152 + 55 * (piece % 8) + 29,
-                                                        -394 + 55 * (piece / 8) + 27};
-                                            }
+} // namespace
 
-                                            Point LoosePieceCentre(int pieceGame, int piece) {
-                                                if (pieceGame == kPhasePuzzle) {
-                                                    return {20 + 30 * (piece % 20),
-                                                            -490 + 30 * (piece / 20)};
-                                                }
-                                                return {20 + 30 * (piece % 16),
-                                                        -120 + 30 * (piece / 16)};
-                                            }
+Point PieceSlotCentre(int pieceGame, int piece) {
+    if (pieceGame == kPhasePuzzle) {
+        return {250 + 30 * (piece % 8), -300 + 30 * (piece / 8)};
+    }
+    // In the cells the matcher searches one by one on some pictures.
+    return {152 + 55 * (piece % 8) + 29, -394 + 55 * (piece / 8) + 27};
+}
 
-                                            Point EmptyCellCentre(int column, int row) {
-                                                return {kFirstEmptyCell.x + 75 * column,
-                                                        kFirstEmptyCell.y + 68 * row};
-                                            }
+Point LoosePieceCentre(int pieceGame, int piece) {
+    if (pieceGame == kPhasePuzzle) {
+        return {20 + 30 * (piece % 20), -490 + 30 * (piece / 20)};
+    }
+    return {20 + 30 * (piece % 16), -120 + 30 * (piece / 16)};
+}
 
-                                            Point DefaultOrigin(int phase) {
-                                                const GameBox box = BoxFor(phase);
-                                                return Point{216 - box.left, 100 - box.top};
-                                            }
+Point EmptyCellCentre(int column, int row) {
+    return {kFirstEmptyCell.x + 75 * column, kFirstEmptyCell.y + 68 * row};
+}
 
-                                            int AnchorTemplateFor(int phase, int variant) {
-                                                switch (phase) {
-                                                case 1:
-                                                    return 433;
-                                                case 23:
-                                                    return 331;
-                                                case 2:
-                                                    return 157;
-                                                case 20:
-                                                    return 292;
-                                                case 4:
-                                                    return 170;
-                                                case 5:
-                                                    return 175;
-                                                case 7:
-                                                    return 998;
-                                                case 8:
-                                                    return 218;
-                                                case 16:
-                                                    return 307;
-                                                case 6: {
-                                                    static const std::map<int, int> titles = {
-                                                        {1, 301}, {2, 302},  {3, 303}, {4, 304},
-                                                        {5, 305}, {6, 321},  {7, 340}, {8, 358},
-                                                        {9, 369}, {11, 397}, {14, 436}};
-                                                    auto found = titles.find(variant);
-                                                    return found == titles.end() ? 301
-                                                                                 : found->second;
-                                                }
-                                                default:
-                                                    break;
-                                                }
-                                                if (IsMiniGamePhase(phase)) {
-                                                    static const std::map<int, int> marks = {
-                                                        {2, 306},  {3, 413},  {8, 363},  {9, 375},
-                                                        {10, 382}, {11, 400}, {12, 409}, {13, 422}};
-                                                    auto found = marks.find(variant);
-                                                    return found == marks.end() ? 284
-                                                                                : found->second;
-                                                }
-                                                return 0;
-                                            }
+Point DefaultOrigin(int phase) {
+    const GameBox box = BoxFor(phase);
+    return Point{216 - box.left, 100 - box.top};
+}
 
-                                            Point AnchorOffset(int phase) {
-                                                if (phase == 6) {
-                                                    return {700, 33};
-                                                }
-                                                if (phase == 16) {
-                                                    return {7, 558};
-                                                }
-                                                return {0, 0};
-                                            }
+int AnchorTemplateFor(int phase, int variant) {
+    switch (phase) {
+    case 1:
+        return 433;
+    case 23:
+        return 331;
+    case 2:
+        return 157;
+    case 20:
+        return 292;
+    case 4:
+        return 170;
+    case 5:
+        return 175;
+    case 7:
+        return 998;
+    case 8:
+        return 218;
+    case 16:
+        return 307;
+    case 6: {
+        static const std::map<int, int> titles = {{1, 301}, {2, 302},  {3, 303}, {4, 304},
+                                                  {5, 305}, {6, 321},  {7, 340}, {8, 358},
+                                                  {9, 369}, {11, 397}, {14, 436}};
+        auto found = titles.find(variant);
+        return found == titles.end() ? 301 : found->second;
+    }
+    default:
+        break;
+    }
+    if (IsMiniGamePhase(phase)) {
+        static const std::map<int, int> marks = {{2, 306},  {3, 413},  {8, 363},  {9, 375},
+                                                 {10, 382}, {11, 400}, {12, 409}, {13, 422}};
+        auto found = marks.find(variant);
+        return found == marks.end() ? 284 : found->second;
+    }
+    return 0;
+}
 
-                                            ElementPlace ElementFor(int phase, int position) {
-                                                switch (position) {
-                                                case 12:
-                                                    return {434, {200, 163}};
-                                                case 14:
-                                                    return {293, {38, 108}};
-                                                case 15:
-                                                    return {281, {-300, 120}};
-                                                case 17:
-                                                    return phase == 5 ? ElementPlace{312, {20, -58}}
-                                                                      : ElementPlace{312, {0, 60}};
-                                                case 19:
-                                                    return {273, {313, -118}};
-                                                case 22:
-                                                    return phase == 8
-                                                               ? ElementPlace{219, {50, 0}}
-                                                               : ElementPlace{219, {-200, 300}};
-                                                case 24:
-                                                    return {173, {0, 100}};
-                                                case 25:
-                                                    return {171, {60, 0}};
-                                                case 27:
-                                                    return {215, kStripesOffset};
-                                                case 28:
-                                                    return {285, {711, -2}};
-                                                case 29:
-                                                    return phase == 6
-                                                               ? ElementPlace{237, {697, -521}}
-                                                               : ElementPlace{237, {682, -560}};
-                                                case 35:
-                                                    return {265, {162, -542}};
-                                                default:
-                                                    return {};
-                                                }
-                                            }
+Point AnchorOffset(int phase) {
+    if (phase == 6) {
+        return {700, 33};
+    }
+    if (phase == 16) {
+        return {7, 558};
+    }
+    return {0, 0};
+}
 
-                                            Image ComposeScreen(TemplatePack & pack,
-                                                                const ScreenSpec& spec) {
-                                                Image image(std::max(1, spec.windowWidth),
-                                                            std::max(1, spec.windowHeight));
-                                                DrawBrowser(image);
-                                                if (spec.homeIcon) {
-                                                    Blit(image, pack, 988,
-                                                         Point{image.width() - 28, 100});
-                                                }
-                                                if (spec.phase == 0) {
-                                                    return image;
-                                                }
+ElementPlace ElementFor(int phase, int position) {
+    switch (position) {
+    case 12:
+        return {434, {200, 163}};
+    case 14:
+        return {293, {38, 108}};
+    case 15:
+        return {281, {-300, 120}};
+    case 17:
+        return phase == 5 ? ElementPlace{312, {20, -58}} : ElementPlace{312, {0, 60}};
+    case 19:
+        return {273, {313, -118}};
+    case 22:
+        return phase == 8 ? ElementPlace{219, {50, 0}} : ElementPlace{219, {-200, 300}};
+    case 24:
+        return {173, {0, 100}};
+    case 25:
+        return {171, {60, 0}};
+    case 27:
+        return {215, kStripesOffset};
+    case 28:
+        return {285, {711, -2}};
+    case 29:
+        return phase == 6 ? ElementPlace{237, {697, -521}} : ElementPlace{237, {682, -560}};
+    case 35:
+        return {265, {162, -542}};
+    default:
+        return {};
+    }
+}
 
-                                                const Point o = (spec.origin == Point{0, 0})
-                                                                    ? DefaultOrigin(spec.phase)
-                                                                    : spec.origin;
-                                                const GameBox box = BoxFor(spec.phase);
-                                                Fill(image,
-                                                     Rect{o.x + box.left, o.y + box.top,
-                                                          o.x + box.left + kGameWidth - 1,
-                                                          o.y + box.top + box.height - 1},
-                                                     skin::kGameGround);
+Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
+    Image image(std::max(1, spec.windowWidth), std::max(1, spec.windowHeight));
+    DrawBrowser(image);
+    if (spec.homeIcon) {
+        Blit(image, pack, 988, Point{image.width() - 28, 100});
+    }
+    if (spec.phase == 0) {
+        return image;
+    }
 
-                                                if (spec.phase == 6) {
-                                                    const auto& scenes = skin::PracticeScenes();
-                                                    if (spec.sceneIndex >= 0 &&
-                                                        spec.sceneIndex <
-                                                            static_cast<int>(scenes.size())) {
-                                                        skin::DrawScene(
-                                                            image, o,
-                                                            scenes[static_cast<std::size_t>(
-                                                                spec.sceneIndex)],
-                                                            spec.itemsGone);
-                                                    }
-                                                    if (spec.centrePanel &&
-                                                        HasCentrePanel(spec.variant)) {
-                                                        Fill(image,
-                                                             Rect{o.x + 240, o.y - 390, o.x + 538,
-                                                                  o.y - 167},
-                                                             PanelColour(spec.variant));
-                                                    }
-                                                    DrawItemBar(image, o, spec);
-                                                }
+    const Point o = (spec.origin == Point{0, 0}) ? DefaultOrigin(spec.phase) : spec.origin;
+    const GameBox box = BoxFor(spec.phase);
+    Fill(image,
+         Rect{o.x + box.left, o.y + box.top, o.x + box.left + kGameWidth - 1,
+              o.y + box.top + box.height - 1},
+         skin::kGameGround);
 
-                                                DrawNumbers(image, o, spec);
-                                                DrawMiniGame(image, pack, o, spec);
-                                                DrawCollectorBoards(image, pack, o, spec);
+    if (spec.phase == 6) {
+        const auto& scenes = skin::PracticeScenes();
+        if (spec.sceneIndex >= 0 && spec.sceneIndex < static_cast<int>(scenes.size())) {
+            skin::DrawScene(image, o, scenes[static_cast<std::size_t>(spec.sceneIndex)],
+                            spec.itemsGone);
+        }
+        if (spec.centrePanel && HasCentrePanel(spec.variant)) {
+            Fill(image, Rect{o.x + 240, o.y - 390, o.x + 538, o.y - 167},
+                 PanelColour(spec.variant));
+        }
+        DrawItemBar(image, o, spec);
+    }
 
-                                                if (spec.drawAnchor) {
-                                                    const int anchor =
-                                                        spec.anchorTemplate
-                                                            ? spec.anchorTemplate
-                                                            : AnchorTemplateFor(spec.phase,
-                                                                                spec.variant);
-                                                    const Point offset = AnchorOffset(spec.phase);
-                                                    const Point centre{o.x + offset.x,
-                                                                       o.y + offset.y};
-                                                    if (anchor == 998 || anchor == 997 ||
-                                                        anchor == 996) {
-                                                        DrawFrameAnchor(image, pack, anchor,
-                                                                        centre);
-                                                    } else if (anchor != 0) {
-                                                        Blit(image, pack, anchor, centre);
-                                                    }
-                                                }
+    DrawNumbers(image, o, spec);
+    DrawMiniGame(image, pack, o, spec);
+    DrawCollectorBoards(image, pack, o, spec);
 
-                                                if (spec.tileBoardDone) {
-                                                    Blit(image, pack, 432,
-                                                         Point{o.x + 441, o.y + 34});
-                                                }
-                                                for (int position : spec.present) {
-                                                    ElementPlace place =
-                                                        ElementFor(spec.phase, position);
-                                                    if (place.templateNumber == 0) {
-                                                        kLog.warning("no element for position " +
-                                                                     std::to_string(position) +
-                                                                     " in phase " +
-                                                                     std::to_string(spec.phase));
-                                                        continue;
-                                                    }
-                                                    auto moved = spec.placeAt.find(position);
-                                                    if (moved != spec.placeAt.end()) {
-                                                        place.centre = moved->second;
-                                                    }
-                                                    Blit(image, pack, place.templateNumber,
-                                                         Point{o.x + place.centre.x,
-                                                               o.y + place.centre.y});
-                                                }
-                                                return image;
-                                            }
+    if (spec.drawAnchor) {
+        const int anchor =
+            spec.anchorTemplate ? spec.anchorTemplate : AnchorTemplateFor(spec.phase, spec.variant);
+        const Point offset = AnchorOffset(spec.phase);
+        const Point centre{o.x + offset.x, o.y + offset.y};
+        if (anchor == 998 || anchor == 997 || anchor == 996) {
+            DrawFrameAnchor(image, pack, anchor, centre);
+        } else if (anchor != 0) {
+            Blit(image, pack, anchor, centre);
+        }
+    }
 
-                                            SwapBoard SwapBoardFor(const SwapLayout& layout) {
-                                                SwapBoard b;
-                                                b.panel = layout.panel;
-                                                // The others reach the game's left edge, where some
-                                                // levels measure them.
-                                                b.panelRect = layout.panel == kDefaultSwapPanel
-                                                                  ? Rect{20, -460, 172, -85}
-                                                                  : Rect{1, -480, 236, -59};
-                                                b.firstSample = layout.firstSample;
-                                                b.rowPitch = layout.rowPitch;
-                                                b.columnPitch = layout.columnPitch;
-                                                b.outlined =
-                                                    layout.distance == SwapDistanceRule::DarkPixels;
-                                                b.board = layout.board;
-                                                b.step = layout.step;
-                                                // Whole cells from the board's top-left corner, a
-                                                // pixel in.
-                                                b.firstTile = {
-                                                    layout.board.x1 + 1 + layout.step.x / 2,
-                                                    layout.board.y1 + 1 + layout.step.y / 2};
-                                                return b;
-                                            }
+    if (spec.tileBoardDone) {
+        Blit(image, pack, 432, Point{o.x + 441, o.y + 34});
+    }
+    for (int position : spec.present) {
+        ElementPlace place = ElementFor(spec.phase, position);
+        if (place.templateNumber == 0) {
+            kLog.warning("no element for position " + std::to_string(position) + " in phase " +
+                         std::to_string(spec.phase));
+            continue;
+        }
+        auto moved = spec.placeAt.find(position);
+        if (moved != spec.placeAt.end()) {
+            place.centre = moved->second;
+        }
+        Blit(image, pack, place.templateNumber, Point{o.x + place.centre.x, o.y + place.centre.y});
+    }
+    return image;
+}
 
-                                            int SwapBoardColumns(const SwapBoard& board) {
-                                                return board.step.x > 0
-                                                           ? (board.board.width() - 2) /
-                                                                 board.step.x
-                                                           : 0;
-                                            }
+SwapBoard SwapBoardFor(const SwapLayout& layout) {
+    SwapBoard b;
+    b.panel = layout.panel;
+    // The others reach the game's left edge, where some levels measure them.
+    b.panelRect =
+        layout.panel == kDefaultSwapPanel ? Rect{20, -460, 172, -85} : Rect{1, -480, 236, -59};
+    b.firstSample = layout.firstSample;
+    b.rowPitch = layout.rowPitch;
+    b.columnPitch = layout.columnPitch;
+    b.outlined = layout.distance == SwapDistanceRule::DarkPixels;
+    b.board = layout.board;
+    b.step = layout.step;
+    // Whole cells from the board's top-left corner, a pixel in.
+    b.firstTile = {layout.board.x1 + 1 + layout.step.x / 2,
+                   layout.board.y1 + 1 + layout.step.y / 2};
+    return b;
+}
 
-                                            int SwapBoardRows(const SwapBoard& board) {
-                                                return board.step.y > 0
-                                                           ? (board.board.height() - 2) /
-                                                                 board.step.y
-                                                           : 0;
-                                            }
+int SwapBoardColumns(const SwapBoard& board) {
+    return board.step.x > 0 ? (board.board.width() - 2) / board.step.x : 0;
+}
 
-                                            Point SwapTileCentre(const SwapBoard& board,
-                                                                 Point origin, int row,
-                                                                 int column) {
-                                                return {origin.x + board.firstTile.x +
-                                                            column * board.step.x,
-                                                        origin.y + board.firstTile.y +
-                                                            row * board.step.y};
-                                            }
+int SwapBoardRows(const SwapBoard& board) {
+    return board.step.y > 0 ? (board.board.height() - 2) / board.step.y : 0;
+}
 
-                                            namespace {
+Point SwapTileCentre(const SwapBoard& board, Point origin, int row, int column) {
+    return {origin.x + board.firstTile.x + column * board.step.x,
+            origin.y + board.firstTile.y + row * board.step.y};
+}
 
-                                            // The board cell a window point lies in, or false.
-                                            bool CellAt(const SwapBoard& board, Point origin,
-                                                        Point p, int& row, int& column) {
-                                                if (board.step.x <= 0 || board.step.y <= 0) {
-                                                    return false;
-                                                }
-                                                const int left =
-                                                    origin.x + board.firstTile.x - board.step.x / 2;
-                                                const int top =
-                                                    origin.y + board.firstTile.y - board.step.y / 2;
-                                                if (p.x < left || p.y < top) {
-                                                    return false;
-                                                }
-                                                column = (p.x - left) / board.step.x;
-                                                row = (p.y - top) / board.step.y;
-                                                return row < static_cast<int>(board.tiles.size()) &&
-                                                       column <
-                                                           static_cast<int>(
-                                                               board
-                                                                   .tiles[static_cast<std::size_t>(
-                                                                       row)]
-                                                                   .size());
-                                            }
+namespace {
 
-                                            bool OnBoard(const SwapBoard& board, int kind) {
-                                                for (const auto& row : board.tiles) {
-                                                    for (int tile : row) {
-                                                        if (tile == kind) {
-                                                            return true;
-                                                        }
-                                                    }
-                                                }
-                                                return false;
-                                            }
+// The board cell a window point lies in, or false.
+bool CellAt(const SwapBoard& board, Point origin, Point p, int& row, int& column) {
+    if (board.step.x <= 0 || board.step.y <= 0) {
+        return false;
+    }
+    const int left = origin.x + board.firstTile.x - board.step.x / 2;
+    const int top = origin.y + board.firstTile.y - board.step.y / 2;
+    if (p.x < left || p.y < top) {
+        return false;
+    }
+    column = (p.x - left) / board.step.x;
+    row = (p.y - top) / board.step.y;
+    return row < static_cast<int>(board.tiles.size()) &&
+           column < static_cast<int>(board.tiles[static_cast<std::size_t>(row)].size());
+}
 
-                                            // The first sample row whose kind is still on the
-                                            // board: its kind and its number of samples; kind -1
-                                            // when none is.
-                                            std::pair<int, int>
-                                            WantedSample(const SwapBoard& board) {
-                                                for (const auto& row : board.samples) {
-                                                    int kind = -1;
-                                                    int shown = 0;
-                                                    for (int sample : row) {
-                                                        if (sample >= 0) {
-                                                            kind = sample;
-                                                            ++shown;
-                                                        }
-                                                    }
-                                                    if (kind >= 0 && OnBoard(board, kind)) {
-                                                        return {kind, shown};
-                                                    }
-                                                }
-                                                return {-1, 0};
-                                            }
+bool OnBoard(const SwapBoard& board, int kind) {
+    for (const auto& row : board.tiles) {
+        for (int tile : row) {
+            if (tile == kind) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
-                                            } // namespace
+// The first sample row whose kind is still on the board: its kind and its
+// number of samples; kind -1 when none is.
+std::pair<int, int> WantedSample(const SwapBoard& board) {
+    for (const auto& row : board.samples) {
+        int kind = -1;
+        int shown = 0;
+        for (int sample : row) {
+            if (sample >= 0) {
+                kind = sample;
+                ++shown;
+            }
+        }
+        if (kind >= 0 && OnBoard(board, kind)) {
+            return {kind, shown};
+        }
+    }
+    return {-1, 0};
+}
 
-                                            bool ApplySwapDrag(SwapBoard & board, Point origin,
-                                                               Point from, Point to) {
-                                                const auto [kind, shown] = WantedSample(board);
-                                                int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-                                                if (kind < 0 ||
-                                                    !CellAt(board, origin, from, r1, c1) ||
-                                                    !CellAt(board, origin, to, r2, c2)) {
-                                                    return false;
-                                                }
-                                                int& tile =
-                                                    board.tiles[static_cast<std::size_t>(r1)]
-                                                               [static_cast<std::size_t>(c1)];
-                                                const int dr = std::abs(r2 - r1);
-                                                const int dc = std::abs(c2 - c1);
-                                                const int span = shown - 1;
-                                                const bool inLine = (dr == 0 || dr == span) &&
-                                                                    (dc == 0 || dc == span) &&
-                                                                    dr + dc > 0;
-                                                if (tile != kind || !inLine) {
-                                                    return false;
-                                                }
-                                                tile = -1;
-                                                return true;
-                                            }
+} // namespace
 
-                                            int SwapTilesLeft(const SwapBoard& board) {
-                                                int left = 0;
-                                                for (const auto& row : board.tiles) {
-                                                    for (int tile : row) {
-                                                        bool sampled = false;
-                                                        for (const auto& samples : board.samples) {
-                                                            for (int sample : samples) {
-                                                                sampled =
-                                                                    sampled ||
-                                                                    (tile >= 0 && sample == tile);
-                                                            }
-                                                        }
-                                                        left += sampled ? 1 : 0;
-                                                    }
-                                                }
-                                                return left;
-                                            }
+bool ApplySwapDrag(SwapBoard& board, Point origin, Point from, Point to) {
+    const auto [kind, shown] = WantedSample(board);
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (kind < 0 || !CellAt(board, origin, from, r1, c1) || !CellAt(board, origin, to, r2, c2)) {
+        return false;
+    }
+    int& tile = board.tiles[static_cast<std::size_t>(r1)][static_cast<std::size_t>(c1)];
+    const int dr = std::abs(r2 - r1);
+    const int dc = std::abs(c2 - c1);
+    const int span = shown - 1;
+    const bool inLine = (dr == 0 || dr == span) && (dc == 0 || dc == span) && dr + dc > 0;
+    if (tile != kind || !inLine) {
+        return false;
+    }
+    tile = -1;
+    return true;
+}
+
+int SwapTilesLeft(const SwapBoard& board) {
+    int left = 0;
+    for (const auto& row : board.tiles) {
+        for (int tile : row) {
+            bool sampled = false;
+            for (const auto& samples : board.samples) {
+                for (int sample : samples) {
+                    sampled = sampled || (tile >= 0 && sample == tile);
+                }
+            }
+            left += sampled ? 1 : 0;
+        }
+    }
+    return left;
+}

@@ -20,7 +20,6 @@ constexpr Colour kPaleYellow = 0x80FFFF;
 constexpr Colour kDarkBand = 0x212121;   // the dark band beside the frame anchor
 constexpr Colour kBeige = 0x80FFFF;      // the loose tile and the empty grid cell
 constexpr Colour kTileInk = 0x008080;    // the loose tile's pattern
-constexpr Colour kDarkBand = 0x212121;   // the dark band beside the frame anchor
 constexpr Colour kLoosePiece = 0x2A3651; // the drag game's loose pieces
 
 // Item bar: text, plain ground and the tints of the variants.
