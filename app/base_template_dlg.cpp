@@ -179,6 +179,10 @@ void CBaseTemplateDlg::changeEvent(QEvent* event) {
     }
 }
 
+play::PlayController& CBaseTemplateDlg::playController() {
+    return hookup_->controller();
+}
+
 void CBaseTemplateDlg::HideToTray() {
     if (tray_) {
         hide();

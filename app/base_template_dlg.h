@@ -21,6 +21,9 @@
 #include "state/context.h"
 
 class PlayHookup;
+namespace play {
+class PlayController;
+}
 class QMenu;
 
 // The caption of the main dialog.
@@ -64,6 +67,8 @@ class CBaseTemplateDlg : public CSkinDialog {
     platform::Clock& clock() { return *setup_.platform->clock; }
     platform::Input& platformInput() { return *setup_.platform->input; }
     platform::Platform& windowSystem() { return *setup_.platform; }
+    // The play loop the dialog drives.
+    play::PlayController& playController();
     // Empty when the pack and the data files were all found at start.
     const QString& startupProblem() const { return startupProblem_; }
 

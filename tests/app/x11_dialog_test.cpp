@@ -1,17 +1,40 @@
 // The main dialog on a real X server (Xvfb with openbox, started by
 // with-x11.sh): with no browser open it reports "Game Not Found", and a
-// picture of it is saved for the README.
+// picture of it is saved for the README; shown a composed game in a browser
+// window, it locates it and Show Hint marks an item's place on the panel.
 
 #include <QDir>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
+#include "play/play_controller.h"
+#include "screen/image/bitmap_file.h"
+#include "state/game_phase.h"
 #include "tests/app/dialog_fixture.h"
+#include "tools/compose/screen_composer.h"
+#include "tools/packgen/practice_scenes.h"
+
+namespace {
+
+AppSetup X11Setup(SkinPack& pack, const QTemporaryDir& config) {
+    AppSetup setup;
+    setup.packFolder = pack.folder();
+    setup.dataFolder = VELMORA_DATA_DIR "/";
+    setup.configFolder = config.path().toStdString() + "/";
+    setup.trayAvailable = [] { return false; };
+    setup.dpi = 96;
+    setup.platform = platform::OpenPlatform();
+    return setup;
+}
+
+} // namespace
 
 class X11DialogTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void reportsGameNotFoundAndTakesAPicture();
+    void locatesAComposedGameAndShowHintMarksAnItem();
 };
 
 void X11DialogTest::reportsGameNotFoundAndTakesAPicture() {
@@ -42,6 +65,57 @@ void X11DialogTest::reportsGameNotFoundAndTakesAPicture() {
     const QString path = QStringLiteral(VELMORA_SCREENSHOT_DIR "/velmora.png");
     QVERIFY2(shot.save(path), qPrintable(path));
     qInfo("screenshot: %s", qPrintable(path));
+}
+
+void X11DialogTest::locatesAComposedGameAndShowHintMarksAnItem() {
+    // The first practice scene with one item on its bar, in a plain window
+    // of the picture's size (no home icon: nothing asks for a resize).
+    QTemporaryDir scratch;
+    const skin::PracticeScene& scene = skin::PracticeScenes().front();
+    const skin::SceneItem& item = scene.items.front();
+    ScreenSpec spec;
+    spec.phase = kPhaseScene;
+    spec.sceneIndex = 0;
+    spec.itemNames = {item.name};
+    spec.homeIcon = false;
+    TemplatePack templates(VELMORA_PACK_DIR);
+    const std::string picture = scratch.path().toStdString() + "/game.bmp";
+    QVERIFY(SaveBitmapFile(ComposeScreen(templates, spec), picture));
+    QProcess browser;
+    browser.start(QStringLiteral(VELMORA_TEST_WINDOW),
+                  {"--out", scratch.path() + "/window.log", "--undecorated", "--title", "practice",
+                   "--geometry", "1280x800+0+0", "--bmp", QString::fromStdString(picture)});
+    QVERIFY(browser.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(scratch.path() + "/window.log"), 5000);
+
+    QTemporaryDir config;
+    SkinPack pack(VELMORA_PACK_DIR);
+    AppSetup setup = X11Setup(pack, config);
+    QVERIFY2(setup.platform->available(), setup.platform->problem.c_str());
+    CBaseTemplateDlg dialog(pack, std::move(setup));
+    dialog.move(900, 40);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.TextLine(0), QStringLiteral("Monitoring game..."), 15000);
+
+    QTest::mouseClick(&dialog.button(ButtonId::ShowHint), Qt::LeftButton);
+    play::NerrowDisplay& panel = dialog.playController().panel();
+    auto marked = [&panel] {
+        for (const Point& p : panel.markers()) {
+            if (p != kNoPoint) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(marked(), 5000);
+    // The hint is the item's own place, counted from the game area's origin.
+    const Point target = dialog.context().FirstTarget();
+    const GameScreen& game = dialog.game();
+    QCOMPARE(target.x - game.originX, item.at.x);
+    QCOMPARE(target.y - game.originY, item.at.y);
+    browser.terminate();
+    browser.waitForFinished(3000);
 }
 
 QTEST_MAIN(X11DialogTest)
