@@ -47,6 +47,11 @@ class PlayHookup::View : public play::PlayView {
         }
         const std::string& text = hookup_.controller().lines().Text(line);
         dialog_.SetTextLine(line, QString::fromStdString(text), true);
+        // The status line's changes belong in the log a bug report carries.
+        if (line == 0 && text != lastStatus_) {
+            lastStatus_ = text;
+            kLog.info("status: " + text);
+        }
     }
     void RepaintPanel() override {
         const QSize size = dialog_.panel().size();
@@ -71,6 +76,7 @@ class PlayHookup::View : public play::PlayView {
   private:
     CBaseTemplateDlg& dialog_;
     PlayHookup& hookup_;
+    std::string lastStatus_;
 };
 
 PlayHookup::PlayHookup(CBaseTemplateDlg& dialog)

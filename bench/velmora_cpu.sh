@@ -22,8 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$bin/velmora-test-window" --out "$tmp/window.log" --class Chromium --instance chromium \
-  --title "Practice game - Chromium" --geometry 1280x800+0+0 --bmp build/sample/scene.bmp &
+"$bin/velmora-test-window" --out "$tmp/window.log" --undecorated --title practice \
+  --geometry 1280x800+0+0 --bmp build/sample/scene-plain.bmp &
 pids+=($!)
 for _ in $(seq 100); do grep -q ready "$tmp/window.log" 2>/dev/null && break; sleep 0.1; done
 
@@ -40,6 +40,7 @@ after=$(ticks)
 percent=$(awk -v d=$((after - before)) -v hz="$hz" -v s="$run_seconds" \
   'BEGIN { printf "%.3f", 100 * d / hz / s }')
 clicks=$(grep -c "^press" "$tmp/window.log" || true)
-tail -n 3 "$tmp/velmora.log" || true
+grep -q "status: Monitoring game..." "$tmp/velmora.log" ||
+  { cat "$tmp/velmora.log" >&2; echo "velmora_cpu: the game was never located" >&2; exit 1; }
 echo "velmora monitoring a located game: $percent % of one core over ${run_seconds} s" \
   "(goal 1 %, ratio $(awk -v p="$percent" 'BEGIN { printf "%.3f", p / 1 }')); clicks on the game: $clicks"

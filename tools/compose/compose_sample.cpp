@@ -31,7 +31,13 @@ int main(int argc, char** argv) {
     roundEnd.tokens = "7";
     roundEnd.score = "1250";
 
+    // The same scene without the browser's home icon: a plain window showing
+    // it is located as it stands, with no resize asked of it.
+    ScreenSpec plain = scene;
+    plain.homeIcon = false;
+
     if (!SaveBitmapFile(ComposeScreen(pack, scene), out + "/scene.bmp") ||
+        !SaveBitmapFile(ComposeScreen(pack, plain), out + "/scene-plain.bmp") ||
         !SaveBitmapFile(ComposeScreen(pack, roundEnd), out + "/round-end.bmp")) {
         std::fprintf(stderr, "velmora-compose-sample: cannot write into %s\n", out.c_str());
         return 1;
