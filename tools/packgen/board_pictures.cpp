@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/image/matching.h"
+#include "tools/packgen/hash_forge.h"
 
 namespace skin {
 namespace {
@@ -25,61 +26,13 @@ constexpr std::uint8_t kHighRed = 192;
 } // namespace
 
 bool ForgePictureHash(Image& picture, std::uint32_t wanted) {
-    struct Flip {
-        int x;
-        Colour bit;
-    };
-    std::vector<Flip> flips;
+    std::vector<PixelFlip> flips;
     for (int x = 0; x < picture.width() && flips.size() + 6 <= 64; ++x) {
         for (Colour bit : {0x000001u, 0x000100u, 0x010000u, 0x000002u, 0x000200u, 0x020000u}) {
-            flips.push_back({x, bit});
+            flips.push_back({x, 0, bit});
         }
     }
-    if (picture.empty()) {
-        return false;
-    }
-    auto toggle = [&](const Flip& f) { picture.setPixel(f.x, 0, picture.pixel(f.x, 0) ^ f.bit); };
-    const std::uint32_t base = BitmapHash(picture);
-    // Gaussian elimination over the hash changes of single flips, one pivot
-    // per hash bit, remembering which flips make up each row.
-    std::array<std::pair<std::uint32_t, std::uint64_t>, 32> pivot{};
-    std::array<bool, 32> has{};
-    for (std::size_t i = 0; i < flips.size(); ++i) {
-        toggle(flips[i]);
-        std::pair<std::uint32_t, std::uint64_t> row{BitmapHash(picture) ^ base,
-                                                    std::uint64_t{1} << i};
-        toggle(flips[i]);
-        for (int b = 31; b >= 0 && row.first; --b) {
-            if (!(row.first >> b & 1)) {
-                continue;
-            }
-            if (!has[b]) {
-                pivot[b] = row;
-                has[b] = true;
-                break;
-            }
-            row.first ^= pivot[b].first;
-            row.second ^= pivot[b].second;
-        }
-    }
-    std::uint32_t need = wanted ^ base;
-    std::uint64_t chosen = 0;
-    for (int b = 31; b >= 0; --b) {
-        if (!(need >> b & 1)) {
-            continue;
-        }
-        if (!has[b]) {
-            return false;
-        }
-        need ^= pivot[b].first;
-        chosen ^= pivot[b].second;
-    }
-    for (std::size_t i = 0; i < flips.size(); ++i) {
-        if (chosen >> i & 1) {
-            toggle(flips[i]);
-        }
-    }
-    return BitmapHash(picture) == wanted;
+    return ForgeHash(picture, flips, wanted, [](const Image& image) { return BitmapHash(image); });
 }
 
 Image ColumnCellPicture(int look, std::uint32_t hash, bool forge) {
