@@ -1,8 +1,8 @@
 // One paint of the status panel at its busiest: a 420 x 320 capture scaled
-// onto the thumbnail with 60 target markers, and the magnifier stretched over
-// it. The panel repaints at every monitor and play tick, so a paint must
-// stay far below a millisecond; the reference is a plain copy of the
-// panel's area out of the skin, which every paint starts with.
+// onto the thumbnail with 60 target markers (a repaint of the same capture,
+// and the first paint of a new one), and the magnifier stretched over it. The panel repaints at
+// every monitor and play tick, so a paint must stay far below a millisecond; the reference is a
+// plain copy of the panel's area out of the skin, which every paint starts with.
 
 #include <benchmark/benchmark.h>
 
@@ -51,9 +51,14 @@ struct Panel {
     PanelPictures pictures;
 };
 
-void Paint(benchmark::State& state, bool magnifier) {
+void Paint(benchmark::State& state, bool magnifier, bool newCapture = false) {
     Panel p(magnifier);
+    std::uint8_t shade = 0;
     for (auto _ : state) {
+        if (newCapture) {
+            // A fresh scan's snapshot: the thumbnail must be scaled again.
+            p.ctx.FocusSnapshot.setPixel(0, 0, ++shade);
+        }
         // A standing hint, shown again at every tick as the monitor does.
         p.panel.ShowHintMarkers({ActionClickTargets});
         benchmark::DoNotOptimize(p.panel.PaintImage(p.pictures));
@@ -75,6 +80,11 @@ void BM_PanelThumbnailAnd60Markers(benchmark::State& state) {
     Paint(state, false);
 }
 BENCHMARK(BM_PanelThumbnailAnd60Markers)->Unit(benchmark::kMicrosecond);
+
+void BM_PanelThumbnailOfANewCapture(benchmark::State& state) {
+    Paint(state, false, true);
+}
+BENCHMARK(BM_PanelThumbnailOfANewCapture)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelMagnifier(benchmark::State& state) {
     Paint(state, true);

@@ -170,11 +170,11 @@ PanelPaint NerrowDisplay::Paint() {
 }
 
 Image NerrowDisplay::PaintImage(const PanelPictures& pictures, int width, int height) {
-    return RenderPanel(Paint(), pictures, ctx_, width, height);
+    return RenderPanel(Paint(), pictures, ctx_, width, height, &thumbnail_);
 }
 
 Image RenderPanel(const PanelPaint& paint, const PanelPictures& pictures, const Context& ctx,
-                  int width, int height) {
+                  int width, int height, StretchedPicture* thumbnail) {
     Image panel = CropBitmap(pictures.skin,
                              {kPanelSkinOrigin.x, kPanelSkinOrigin.y,
                               kPanelSkinOrigin.x + width - 1, kPanelSkinOrigin.y + height - 1});
@@ -191,9 +191,10 @@ Image RenderPanel(const PanelPaint& paint, const PanelPictures& pictures, const 
                         paint.iconAt);
     }
     if (paint.thumbnail) {
-        DrawTransparentStretched(panel, ctx.FocusSnapshot,
-                                 {paint.thumbnailRect.x1, paint.thumbnailRect.y1},
-                                 paint.thumbnailRect.width(), paint.thumbnailRect.height());
+        StretchedPicture once;
+        (thumbnail != nullptr ? *thumbnail : once)
+            .Draw(panel, ctx.FocusSnapshot, {paint.thumbnailRect.x1, paint.thumbnailRect.y1},
+                  paint.thumbnailRect.width(), paint.thumbnailRect.height());
     }
     if (paint.magnifier) {
         DrawTransparentStretched(panel, ctx.CursorSnapshot, kThumbnailOrigin, kThumbnailMaxWidth,
@@ -239,15 +240,14 @@ void DrawTransparent(Image& target, const Image& picture, Point topLeft) {
     }
 }
 
-void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft, int width,
-                              int height) {
-    if (picture.empty() || width <= 0 || height <= 0) {
-        return;
-    }
-    if (width == picture.width() && height == picture.height()) {
-        DrawTransparent(target, picture, topLeft);
-        return;
-    }
+namespace {
+
+// The picture box-averaged to width x height, and per scaled pixel whether it
+// is drawn (fewer than half of the pixels it covers are pure white).
+void ScaleWithMask(const Image& picture, int width, int height, Image& scaled,
+                   std::vector<std::uint8_t>& opaque) {
+    scaled = Image(width, height);
+    opaque.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     const auto sw = static_cast<std::int64_t>(picture.width());
     const auto sh = static_cast<std::int64_t>(picture.height());
     // The source columns each target column covers, worked out once.
@@ -259,30 +259,15 @@ void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft
         colTo[static_cast<std::size_t>(dx)] =
             std::max(from + 1, static_cast<int>((dx + 1) * sw / width));
     }
-    const int dxBegin = std::max(0, -topLeft.x);
-    const int dxEnd = std::min(width, target.width() - topLeft.x);
-    for (int dy = std::max(0, -topLeft.y); dy < height; ++dy) {
-        const int ty = topLeft.y + dy;
-        if (ty >= target.height()) {
-            break;
-        }
+    for (int dy = 0; dy < height; ++dy) {
         const auto y0 = static_cast<int>(dy * sh / height);
         const auto y1 = std::max(y0 + 1, static_cast<int>((dy + 1) * sh / height));
-        std::uint8_t* to = target.row(ty);
-        for (int dx = dxBegin; dx < dxEnd; ++dx) {
+        std::uint8_t* to = scaled.row(dy);
+        std::uint8_t* drawn = opaque.data() + static_cast<std::size_t>(dy) * width;
+        for (int dx = 0; dx < width; ++dx) {
             const int x0 = colFrom[static_cast<std::size_t>(dx)];
             const int x1 = colTo[static_cast<std::size_t>(dx)];
-            std::uint8_t* q = to + 3 * (topLeft.x + dx);
-            if (x1 - x0 == 1 && y1 - y0 == 1) {
-                // Enlarging: one picture pixel, nothing to average.
-                const std::uint8_t* p = picture.row(y0) + 3 * x0;
-                if (!IsWhite(p)) {
-                    q[0] = p[0];
-                    q[1] = p[1];
-                    q[2] = p[2];
-                }
-                continue;
-            }
+            std::uint8_t* q = to + 3 * dx;
             unsigned sum[3] = {0, 0, 0};
             int white = 0;
             int other = 0;
@@ -306,8 +291,57 @@ void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft
             for (int c = 0; c < 3; ++c) {
                 q[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
             }
+            drawn[dx] = 1;
         }
     }
+}
+
+// Copies the scaled pixels marked drawn, clipped to the target.
+void DrawMasked(Image& target, const Image& scaled, const std::vector<std::uint8_t>& opaque,
+                Point topLeft) {
+    const int width = scaled.width();
+    const int dxBegin = std::max(0, -topLeft.x);
+    const int dxEnd = std::min(width, target.width() - topLeft.x);
+    for (int dy = std::max(0, -topLeft.y); dy < scaled.height(); ++dy) {
+        const int ty = topLeft.y + dy;
+        if (ty >= target.height()) {
+            break;
+        }
+        const std::uint8_t* from = scaled.row(dy);
+        const std::uint8_t* drawn = opaque.data() + static_cast<std::size_t>(dy) * width;
+        std::uint8_t* to = target.row(ty) + 3 * topLeft.x;
+        for (int dx = dxBegin; dx < dxEnd; ++dx) {
+            if (drawn[dx] != 0) {
+                to[3 * dx] = from[3 * dx];
+                to[3 * dx + 1] = from[3 * dx + 1];
+                to[3 * dx + 2] = from[3 * dx + 2];
+            }
+        }
+    }
+}
+
+} // namespace
+
+void DrawTransparentStretched(Image& target, const Image& picture, Point topLeft, int width,
+                              int height) {
+    StretchedPicture once;
+    once.Draw(target, picture, topLeft, width, height);
+}
+
+void StretchedPicture::Draw(Image& target, const Image& picture, Point topLeft, int width,
+                            int height) {
+    if (picture.empty() || width <= 0 || height <= 0) {
+        return;
+    }
+    if (width == picture.width() && height == picture.height()) {
+        DrawTransparent(target, picture, topLeft);
+        return;
+    }
+    if (scaled_.width() != width || scaled_.height() != height || !(source_ == picture)) {
+        ScaleWithMask(picture, width, height, scaled_, opaque_);
+        source_ = picture;
+    }
+    DrawMasked(target, scaled_, opaque_, topLeft);
 }
 
 } // namespace play

@@ -5,6 +5,7 @@
 // panel into an Image that the widget shows as it is. No toolkit here.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,20 @@ struct PanelPaint {
     std::vector<Point> markerCorners;
 };
 
+// A picture scaled for the thumbnail and kept while the picture stays the
+// same, so a repaint between two scans scales nothing.
+class StretchedPicture {
+  public:
+    // Draws as DrawTransparentStretched does; scales again only when the
+    // picture's pixels or the size differ from the last call's.
+    void Draw(Image& target, const Image& picture, Point topLeft, int width, int height);
+
+  private:
+    Image source_;
+    Image scaled_;
+    std::vector<std::uint8_t> opaque_; // per scaled pixel: 1 where it is drawn
+};
+
 class NerrowDisplay {
   public:
     using Repaint = std::function<void()>;
@@ -102,6 +117,7 @@ class NerrowDisplay {
     std::array<Point, kTargetSlots> previousMarkers_;
     bool blinkPhase_ = false;
     int blinkCount_ = 0;
+    StretchedPicture thumbnail_;
 };
 
 // Where the marker of element action k and the icon of signature position k
@@ -110,8 +126,10 @@ Point PanelPosition(int k);
 
 // Draws `paint` with the pictures and the context's snapshots into a
 // width x height picture, starting from the skin's area at kPanelSkinOrigin.
+// A thumbnail cache, when given, spares scaling an unchanged FocusSnapshot.
 Image RenderPanel(const PanelPaint& paint, const PanelPictures& pictures, const Context& ctx,
-                  int width = kPanelWidth, int height = kPanelHeight);
+                  int width = kPanelWidth, int height = kPanelHeight,
+                  StretchedPicture* thumbnail = nullptr);
 
 // Pure white (0xFFFFFF) pixels of a picture leave the target as it was.
 // Pixels falling outside the target are clipped.

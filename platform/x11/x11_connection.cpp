@@ -128,22 +128,34 @@ bool Connection::IsOverlay(Window window) const {
     return std::find(overlays_.begin(), overlays_.end(), window) != overlays_.end();
 }
 
+namespace {
+
+// A round trip is needed only while requests wait for their answer: a call
+// that returned a reply (or failed) has had every earlier error delivered.
+void SyncIfPending(Display* display) {
+    if (LastKnownRequestProcessed(display) + 1 < NextRequest(display)) {
+        XSync(display, False);
+    }
+}
+
+} // namespace
+
 ErrorTrap::ErrorTrap(Display* display)
     : display_(display), previous_(nullptr), outerFailed_(false) {
-    XSync(display_, False);
+    SyncIfPending(display_);
     outerFailed_ = gTrapFailed;
     gTrapFailed = false;
     previous_ = XSetErrorHandler(RecordError);
 }
 
 ErrorTrap::~ErrorTrap() {
-    XSync(display_, False);
+    SyncIfPending(display_);
     XSetErrorHandler(previous_);
     gTrapFailed = outerFailed_;
 }
 
 bool ErrorTrap::Failed() {
-    XSync(display_, False);
+    SyncIfPending(display_);
     return gTrapFailed;
 }
 

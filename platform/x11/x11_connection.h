@@ -129,15 +129,16 @@ class Connection {
 };
 
 // Errors raised while it lives are recorded instead of ending the process;
-// the previous handler is back in place when it goes, after a round trip
-// that flushes out every error of the calls made meanwhile.
+// the previous handler is back in place when it goes, once every error of
+// the calls made meanwhile is in (a round trip only when some are unanswered).
 class ErrorTrap {
   public:
     explicit ErrorTrap(Display* display);
     ~ErrorTrap();
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
-    // Syncs with the server, then tells whether any call failed so far.
+    // Waits for the server's answer to every call so far, then tells
+    // whether any failed.
     bool Failed();
 
   private:

@@ -170,6 +170,9 @@ TEST_F(PanelTest, TargetsLandOnTheThumbnail) {
     EXPECT_EQ(image.pixel(210, 165), 0x00BB00u);
     EXPECT_EQ(image.pixel(211, 100), kSkin);
     EXPECT_EQ(image.pixel(100, 166), kSkin);
+    // A new capture of the same size is scaled again, not the last one shown.
+    FillArea(ctx.FocusSnapshot, {0, 0, 1, 1}, 0x00CC00);
+    EXPECT_EQ(panel.PaintImage(pictures).pixel(1, 6), 0x00CC00u);
 
     // 100 x 50: pixel for pixel, white pixels see-through.
     ctx.FocusRect = {0, 0, 99, 49};
