@@ -201,6 +201,15 @@ class X11Test : public ::testing::Test {
         }
     }
 
+    // The window manager must have let go of this test's windows: the next
+    // test's client gets the same window ids, and a manager still holding a
+    // closed window would dress the new one in its old frame.
+    void TearDown() override {
+        if (p && p->available()) {
+            WaitFor([&] { return p->desktop->TopLevelWindows().empty(); }, 5000);
+        }
+    }
+
     // Waits until the window manager lists the window as a top-level one.
     bool Managed(WindowId id) {
         return WaitFor(
