@@ -139,8 +139,16 @@ std::optional<Point> GameScreen::FindTemplateFuzzyInRegion(WindowId window, int 
             found->y += rect.y1;
         }
     } else {
-        found =
-            FindTemplateFuzzyInRect(ctx_.WindowCapture, *tmpl, rect, ctx_.MatchTolerance, percent);
+        Image region = CropBitmap(ctx_.WindowCapture, rect);
+        FuzzyMemo& m = fuzzyMemo_;
+        if (m.tmpl == *tmpl && m.tolerance == ctx_.MatchTolerance && m.percent == percent &&
+            m.rect == rect && m.region == region) {
+            found = m.found;
+        } else {
+            found = FindTemplateFuzzyInRect(ctx_.WindowCapture, *tmpl, rect, ctx_.MatchTolerance,
+                                            percent);
+            m = {*tmpl, ctx_.MatchTolerance, percent, rect, std::move(region), found};
+        }
     }
     return FoundWithPens(window, *tmpl, rect, found, drawMatch, drawRect);
 }

@@ -146,4 +146,15 @@ class GameScreen {
     // Made by the text layer on first use; shared_ptr so that this layer
     // never needs the reader's full type.
     std::shared_ptr<TextRecog> textRecog_;
+    // The last fuzzy search of the window capture: the same template over
+    // the same pixels finds the same place, and most ticks see a still page.
+    struct FuzzyMemo {
+        Image tmpl;
+        int tolerance = 0;
+        int percent = 0;
+        Rect rect{};
+        Image region;
+        std::optional<Point> found;
+    };
+    FuzzyMemo fuzzyMemo_;
 };

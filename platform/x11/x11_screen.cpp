@@ -182,12 +182,16 @@ class X11Screen : public Screen {
         if (r.x2 < r.x1 || r.y2 < r.y1) {
             return Image();
         }
-        Image out(r.width(), r.height());
         Display* d = c_->display();
         const int sw = DisplayWidth(d, c_->screen());
         const int sh = DisplayHeight(d, c_->screen());
         const int x1 = std::max(r.x1, 0), y1 = std::max(r.y1, 0);
         const int x2 = std::min(r.x2, sw - 1), y2 = std::min(r.y2, sh - 1);
+        // Wholly on the screen, the grab writes every pixel; otherwise what
+        // lies beyond the screen stays black.
+        const bool onScreen = x1 == r.x1 && y1 == r.y1 && x2 == r.x2 && y2 == r.y2;
+        Image out =
+            onScreen ? Image::ForOverwrite(r.width(), r.height()) : Image(r.width(), r.height());
         if (x2 < x1 || y2 < y1) {
             return out; // wholly beyond the screen: black
         }
@@ -202,6 +206,8 @@ class X11Screen : public Screen {
                                   static_cast<unsigned>(h), AllPlanes, ZPixmap));
         if (image && !trap.Failed()) {
             CopyPixels(*image, out, x1 - r.x1, y1 - r.y1);
+        } else {
+            out.fill(0); // a failed grab reads black, never stale memory
         }
         return out;
     }

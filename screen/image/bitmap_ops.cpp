@@ -13,8 +13,12 @@ Image CropBitmap(const Image& source, const Rect& rect) {
     if (width * height > kMaxCropPixels) {
         return {};
     }
-    Image out(static_cast<int>(width), static_cast<int>(height));
-    // Copy only the part that meets the source; the rest stays black.
+    // A rectangle wholly inside the source overwrites every pixel; any other
+    // starts black, and only the part that meets the source is copied.
+    const bool inside =
+        rect.x1 >= 0 && rect.y1 >= 0 && rect.x2 < source.width() && rect.y2 < source.height();
+    Image out = inside ? Image::ForOverwrite(static_cast<int>(width), static_cast<int>(height))
+                       : Image(static_cast<int>(width), static_cast<int>(height));
     const int x1 = std::max(rect.x1, 0);
     const int x2 = std::min(rect.x2, source.width() - 1);
     const int y1 = std::max(rect.y1, 0);

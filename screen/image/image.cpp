@@ -28,3 +28,14 @@ void Image::fill(Colour colour) {
         }
     }
 }
+
+Image Image::ForOverwrite(int width, int height) {
+    Image image;
+    if (width <= 0 || height <= 0) {
+        return image;
+    }
+    image.width_ = width;
+    image.height_ = height;
+    image.pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    return image;
+}

@@ -4,15 +4,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "util/geometry.h"
+
+// Bytes that a resize leaves as they come, for pictures about to be overwritten.
+template <class T> struct UninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 class Image {
   public:
     Image() = default;
     // A new picture, every pixel black.
     Image(int width, int height);
+    // A new picture whose pixels are left unset: for a caller that writes
+    // every one of them before any is read (a capture, a copy).
+    static Image ForOverwrite(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -38,5 +54,5 @@ class Image {
   private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> pixels_;
 };
