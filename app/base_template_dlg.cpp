@@ -230,17 +230,19 @@ void CBaseTemplateDlg::ApplyAlwaysOnTop() {
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == ctx_.AlwaysOnTop) {
         return;
     }
-    // Changing the band re-creates the window; it comes back where it was,
-    // without taking the focus from whoever has it.
+    // Changing the band may re-create the window and hide it; it comes back
+    // where it was, without taking the focus from whoever has it.
     const bool shown = isVisible();
     const QPoint place = pos();
     setWindowFlag(Qt::WindowStaysOnTopHint, ctx_.AlwaysOnTop);
-    if (shown) {
+    if (shown && !isVisible()) {
         setAttribute(Qt::WA_ShowWithoutActivating, true);
         move(place);
         show();
         setAttribute(Qt::WA_ShowWithoutActivating, false);
     }
+    // Window discovery must keep skipping our own window under its new id.
+    ctx_.OwnDialogWindow = static_cast<WindowId>(winId());
 }
 
 void CBaseTemplateDlg::PlaySoundFile(const std::string& path) {

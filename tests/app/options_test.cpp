@@ -224,6 +224,8 @@ void OptionsTest::okReloadsTheMainDialog() {
     DialogFixture f(false, 96, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/", kCustomFile);
     CBaseTemplateDlg& d = *f.dialog;
     d.context().AlwaysPlayAgain = false; // as an expired play time leaves it
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
     QVERIFY(!d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -238,6 +240,8 @@ void OptionsTest::okReloadsTheMainDialog() {
     QVERIFY(seen);
     QVERIFY(d.context().AlwaysOnTop);
     QVERIFY(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.context().OwnDialogWindow, static_cast<WindowId>(d.winId()));
     QCOMPARE(d.context().PlaySpeed, 5);
     QVERIFY(d.context().AlwaysPlayAgain);
     QVERIFY(d.context().ForceReplan);
