@@ -94,7 +94,8 @@ class CBaseTemplateDlg : public CSkinDialog {
     void OnCommand(Command id);
     // The About box, modal.
     void OpenAbout();
-    // Checks the data files for an update on request.
+    // The data-file update asked for from the menu; only logged until the
+    // update is hooked up here.
     void OnCheckForUpdates();
     // The help, feedback and bug-report operations.
     CSupport& support() { return *support_; }

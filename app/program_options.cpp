@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
+#include <type_traits>
 
 #include "app/dialog_units.h"
 #include "chrome/skin_pack.h"
