@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/about_dlg.h"
 #include "app/dialog_layout.h"
 #include "app/play_hookup.h"
 #include "app/program_options.h"
 #include "data/question_file.h"
 #include "engine/connect.h"
 #include "settings/load_settings.h"
+#include "util/executable.h"
 #include "util/log.h"
 #include "util/paths.h"
 
@@ -52,7 +54,14 @@ CBaseTemplateDlg::CBaseTemplateDlg(SkinPack& pack, AppSetup setup, QWidget* pare
     game_->dataFolder = setup_.dataFolder;
     ConnectReaders(*game_);
     ConnectEngine(*engine_);
-    panel_ = new NerrowDisplay(pack, this);
+    SupportSetup support;
+    support.iniPath = IniPath();
+    // The manual lies beside the pack, read-only like it.
+    support.manualPath = DirectoryWithSeparator(setup_.packFolder) + "manual.html";
+    support.logPath = setup_.dataFolder + "velmora.log";
+    support.openUrl = setup_.openUrl;
+    support_ = std::make_unique<CSupport>(std::move(support));
+    panel_ = new NerrowDisplay(pack, &clientArea());
     timers_.SetHandler([this](int timerId) { OnTimer(timerId); });
     hookup_ = std::make_unique<PlayHookup>(*this);
     OnInitDialog();
@@ -75,8 +84,10 @@ void CBaseTemplateDlg::OnInitDialog() {
     panel_->SetBackground(skin());
     panel_->lower();
 
+    SetMenuBar(BuildMainMenu(this, [this](Command id) { OnCommand(id); }));
+
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    LoadSettings(ctx_, setup_.configFolder + "Korvalen.ini");
+    LoadSettings(ctx_, IniPath());
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -84,6 +95,9 @@ void CBaseTemplateDlg::OnInitDialog() {
         flags |= Qt::WindowStaysOnTopHint;
     }
     setWindowFlags(flags);
+    if (ctx_.PlaySoundOnStart && !ctx_.SoundFile.empty()) {
+        PlaySoundFile(ResolveInFolder(setup_.configFolder, ctx_.SoundFile));
+    }
 
     SetTextLine(2, QStringLiteral("Rounds: 0"), true);
     SetTextLine(3, QStringLiteral("HiScore: 0"), true);
@@ -94,12 +108,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     if (setup_.trayAvailable && setup_.trayAvailable()) {
         tray_ = new QSystemTrayIcon(icon, this);
         tray_->setToolTip(QStringLiteral("Velmora"));
-        trayMenu_ = std::make_unique<QMenu>();
-        trayMenu_->addAction(QStringLiteral("Restore"), this, [this] { RestoreFromTray(); });
-        trayMenu_->addSeparator();
-        trayMenu_->addAction(QStringLiteral("Options"), this, [this] { OpenOptions(); });
-        trayMenu_->addSeparator();
-        trayMenu_->addAction(QStringLiteral("Exit"), this, [this] { close(); });
+        trayMenu_.reset(BuildTrayMenu([this](Command id) { OnCommand(id); }));
         tray_->setContextMenu(trayMenu_.get());
         connect(tray_, &QSystemTrayIcon::activated, this, &CBaseTemplateDlg::OnTrayActivated);
     } else {
@@ -125,12 +134,13 @@ void CBaseTemplateDlg::ApplyLayout(int dpi) {
     button(ButtonId::AutoPlay).setGeometry(kAutoPlayRect);
     button(ButtonId::Collapse).setGeometry(kCollapseRect);
     const QSize skinSize = skin().isNull() ? QSize(kSkinWidthPx, kSkinHeightPx) : skin().size();
-    setFixedSize(skinSize);
+    SetClientSize(skinSize);
     if (auto grown = HighDpiWindowSize(dpi, skinSize)) {
         panel_->setGeometry(kHighDpiPanelRect);
-        // The rule sizes the outer window: take off the frame where it is known.
+        // The rule sizes the outer window, menu bar included: take off the
+        // frame where it is known.
         const QSize frame = frameGeometry().size() - geometry().size();
-        setFixedSize(*grown - frame);
+        SetClientSize(*grown - frame - QSize(0, MenuBarHeight()));
     }
 }
 
@@ -206,8 +216,87 @@ void CBaseTemplateDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
 }
 
 void CBaseTemplateDlg::OpenOptions() {
-    CProgramOptions options(pack(), this);
-    options.exec();
+    CProgramOptions options(
+        ctx_, IniPath(), setup_.configFolder,
+        [this](const std::string& path) { PlaySoundFile(path); }, pack(), this);
+    if (options.exec() != QDialog::Accepted) {
+        return;
+    }
+    LoadSettings(ctx_, IniPath());
+    ApplyAlwaysOnTop();
+}
+
+void CBaseTemplateDlg::ApplyAlwaysOnTop() {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == ctx_.AlwaysOnTop) {
+        return;
+    }
+    // Changing the band may re-create the window and hide it; it comes back
+    // where it was, without taking the focus from whoever has it.
+    const bool shown = isVisible();
+    const QPoint place = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, ctx_.AlwaysOnTop);
+    if (shown && !isVisible()) {
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        move(place);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    // Window discovery must keep skipping our own window under its new id.
+    ctx_.OwnDialogWindow = static_cast<WindowId>(winId());
+}
+
+void CBaseTemplateDlg::PlaySoundFile(const std::string& path) {
+    if (setup_.playSound) {
+        setup_.playSound(path);
+    } else {
+        sound_.Play(path);
+    }
+}
+
+void CBaseTemplateDlg::OnCommand(Command id) {
+    switch (id) {
+    case Command::ProgramOptions:
+    case Command::TrayOptions:
+        OpenOptions();
+        break;
+    case Command::CheckForUpdates:
+        OnCheckForUpdates();
+        break;
+    case Command::RequestAFeature:
+        support_->RequestAFeature();
+        break;
+    case Command::GamePage:
+        support_->OpenAddress(support_->Addresses().gamePage, "the game's page (GamePage:)");
+        break;
+    case Command::About:
+        OpenAbout();
+        break;
+    case Command::Website:
+        support_->Forum();
+        break;
+    case Command::Instructions:
+        support_->HelpFile(this);
+        break;
+    case Command::SubmitBugReport:
+        support_->BugReport("hlpmenu", game_->gameWindow, ctx_.StoredSignature, this);
+        break;
+    case Command::Restore:
+        RestoreFromTray();
+        break;
+    case Command::Exit:
+        // Not close(): hidden in the tray, the window would ignore it.
+        reject();
+        break;
+    }
+}
+
+void CBaseTemplateDlg::OpenAbout() {
+    CAboutDlg about(pack(), *support_, this);
+    about.exec();
+}
+
+void CBaseTemplateDlg::OnCheckForUpdates() {
+    kLog.info("data update check asked for");
 }
 
 void CBaseTemplateDlg::reject() {

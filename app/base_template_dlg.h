@@ -1,8 +1,9 @@
 #pragma once
 // CBaseTemplateDlg: the main dialog. It owns the process-wide context, the
 // engine, the game screen and the status panel, sets them up at start, and
-// handles the window around them: the tray icon and its menu, minimising to
-// the tray, closing, Escape, and the layout for high-resolution screens.
+// handles the window around them: the menu bar and its commands, the tray
+// icon and its menu, minimising to the tray, closing, Escape, the start-up
+// sound and the layout for high-resolution screens.
 // The play loop reaches it through the hooks below (PlayHookup).
 
 #include <QPointer>
@@ -12,8 +13,11 @@
 #include <optional>
 #include <string>
 
+#include "app/main_menu.h"
 #include "app/nerrow_display.h"
 #include "app/qt_timer_host.h"
+#include "app/sound_player.h"
+#include "app/support.h"
 #include "chrome/skin_dialog.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
@@ -48,6 +52,10 @@ struct AppSetup {
     std::optional<int> dpi;
     // The window system; never null once the dialog is built.
     std::unique_ptr<platform::Platform> platform;
+    // Hands web pages to the browser; unset, the desktop's default browser.
+    UrlOpener openUrl;
+    // Plays a wave file without waiting; unset, the audio output.
+    SoundPlayerFn playSound;
 };
 
 AppSetup SystemAppSetup();
@@ -79,8 +87,20 @@ class CBaseTemplateDlg : public CSkinDialog {
     void RestoreFromTray();
     // Hides the window and shows the tray icon; without a tray, nothing.
     void HideToTray();
-    // The program options (a placeholder dialog for now).
+    // The program options; on OK the settings are read again and the window
+    // goes to the topmost band or leaves it as AlwaysOnTop says.
     void OpenOptions();
+    // Every command of the menu bar and the tray menu.
+    void OnCommand(Command id);
+    // The About box, modal.
+    void OpenAbout();
+    // The data-file update asked for from the menu; only logged until the
+    // update is hooked up here.
+    void OnCheckForUpdates();
+    // The help, feedback and bug-report operations.
+    CSupport& support() { return *support_; }
+    // The settings file the dialog reads and the options dialog writes.
+    std::string IniPath() const { return setup_.configFolder + "Korvalen.ini"; }
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -92,6 +112,8 @@ class CBaseTemplateDlg : public CSkinDialog {
     void ApplyLayout(int dpi);
     void OnTimer(int timerId);
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void ApplyAlwaysOnTop();
+    void PlaySoundFile(const std::string& path);
 
     AppSetup setup_;
     QtTimerHost timers_;
@@ -103,5 +125,7 @@ class CBaseTemplateDlg : public CSkinDialog {
     QPointer<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> trayMenu_;
     QString startupProblem_;
+    std::unique_ptr<CSupport> support_;
+    CSoundPlayer sound_;
     std::unique_ptr<PlayHookup> hookup_;
 };

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 
 #include "app/base_template_dlg.h"
+#include "app/bug_report_dlg.h"
 #include "app/hint_overlay_hookup.h"
 #include "util/log.h"
 
@@ -61,7 +62,8 @@ class PlayHookup::View : public play::PlayView {
     void ShowAutoPlayState(bool on) override { dialog_.ShowAutoPlayState(on); }
     bool BugReportWindowOpen() override {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && window->windowTitle() == QStringLiteral("Send Bug Report")) {
+            if (window->isVisible() &&
+                window->windowTitle() == QString::fromUtf8(kBugReportTitle)) {
                 return true;
             }
         }

@@ -1,18 +1,251 @@
 #include "app/program_options.h"
 
-#include <QDialogButtonBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <algorithm>
+#include <type_traits>
 
+#include "app/dialog_units.h"
 #include "chrome/skin_pack.h"
+#include "settings/config.h"
+#include "state/context.h"
+#include "util/executable.h"
+#include "util/log.h"
 
-CProgramOptions::CProgramOptions(SkinPack& pack, QWidget* parent) : QDialog(parent) {
+namespace {
+
+const Logger kLog("options");
+
+constexpr int kSpeedMin = 1;
+constexpr int kSpeedMax = 10;
+constexpr int kDefaultSpeed = 2;
+const char* const kDefaultSoundFile = "Korvalen.wav";
+const char* const kPlayTimes[] = {"1 hour",  "2 hour",  "4 hour",    "8 hour",
+                                  "16 hour", "24 hour", "Never Stop"};
+
+// Places w at its dialog-unit rectangle; text controls may grow to their
+// text, since the font is not the one the units were measured in.
+template <typename W> W* Place(W* w, const DialogUnits& du, int x, int y, int width, int height) {
+    QRect r = du.Rect(x, y, width, height);
+    if constexpr (std::is_same_v<W, QCheckBox> || std::is_same_v<W, QLabel>) {
+        r.setWidth(std::max(r.width(), w->sizeHint().width()));
+        r.setHeight(std::max(r.height(), w->sizeHint().height()));
+        r.moveCenter(QPoint(r.center().x(), du.Rect(x, y, width, height).center().y()));
+        r.moveLeft(du.X(x));
+    }
+    w->setGeometry(r);
+    return w;
+}
+
+} // namespace
+
+QString SpeedCaption(int speed) {
+    return QString::asprintf(kSpeedCaptionFormat, speed);
+}
+
+CProgramOptions::CProgramOptions(Context& ctx, std::string iniPath, std::string soundFolder,
+                                 SoundPlayerFn playSound, SkinPack& pack, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), iniPath_(std::move(iniPath)),
+      soundFolder_(std::move(soundFolder)), playSound_(std::move(playSound)) {
     setWindowTitle(QStringLiteral("Program options"));
-    setWindowIcon(pack.AppIcon());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        QStringLiteral("The program options are edited in Korvalen.ini for now."), this));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    const DialogUnits du(font());
+    setFixedSize(du.X(214), du.Y(151));
+
+    // Group boxes first, so the controls drawn over them stay on top.
+    Place(new QGroupBox(QStringLiteral("General"), this), du, 7, 7, 83, 43);
+    Place(new QGroupBox(QStringLiteral("Auto play"), this), du, 93, 7, 112, 43);
+    Place(new QGroupBox(QStringLiteral("Sound"), this), du, 7, 52, 198, 39);
+    speedGroup_ = Place(new QGroupBox(QStringLiteral("Play Speed"), this), du, 7, 95, 198, 28);
+
+    alwaysOnTop_ = Place(new QCheckBox(QStringLiteral("Always on top"), this), du, 13, 16, 66, 10);
+    alwaysHint_ = Place(new QCheckBox(QStringLiteral("Always hint"), this), du, 13, 27, 66, 10);
+    minimizeToTray_ =
+        Place(new QCheckBox(QStringLiteral("Minimize to tray"), this), du, 13, 38, 71, 8);
+    alwaysPlayAgain_ =
+        Place(new QCheckBox(QStringLiteral("Always play again"), this), du, 99, 18, 79, 10);
+    Place(new QLabel(QStringLiteral("Play Time"), this), du, 100, 33, 33, 10);
+    playTime_ = new QComboBox(this);
+    for (const char* item : kPlayTimes) {
+        playTime_->addItem(QString::fromUtf8(item));
+    }
+    const QRect listPlace = du.Rect(139, 31, 57, 12);
+    playTime_->setGeometry(listPlace.x(), listPlace.y() - 1, listPlace.width(),
+                           std::max(listPlace.height(), playTime_->sizeHint().height()));
+
+    playSoundOnStart_ =
+        Place(new QCheckBox(QStringLiteral("Play sound on startup"), this), du, 18, 61, 88, 10);
+    soundFile_ = Place(new QLineEdit(this), du, 17, 74, 138, 12);
+    testSound_ = Place(new QPushButton(this), du, 162, 74, 15, 13);
+    chooseSound_ = Place(new QPushButton(this), du, 182, 74, 15, 13);
+    testSound_->setToolTip(QStringLiteral("Play the sound"));
+    chooseSound_->setToolTip(QStringLiteral("Choose the sound file"));
+
+    speed_ = Place(new QSlider(Qt::Horizontal, this), du, 37, 104, 140, 14);
+    Place(new QLabel(QStringLiteral("fast"), this), du, 21, 108, 14, 8);
+    Place(new QLabel(QStringLiteral("slow"), this), du, 177, 108, 14, 8);
+
+    ok_ = Place(new QPushButton(QStringLiteral("OK"), this), du, 23, 130, 50, 14);
+    defaults_ = Place(new QPushButton(QStringLiteral("Default"), this), du, 83, 130, 50, 14);
+    cancel_ = Place(new QPushButton(QStringLiteral("Cancel"), this), du, 143, 130, 50, 14);
+    ok_->setDefault(true);
+
+    // Initialisation: the slider's range and ticks, the icons, the values.
+    speed_->setRange(kSpeedMin, kSpeedMax);
+    speed_->setTickInterval(1);
+    speed_->setTickPosition(QSlider::TicksBothSides);
+    speed_->setPageStep(1);
+    testSound_->setIcon(pack.Icon(133));
+    chooseSound_->setIcon(pack.Icon(134));
+    for (QPushButton* b : {testSound_, chooseSound_}) {
+        b->setIconSize(QSize(16, 16));
+        b->setAutoDefault(false);
+    }
+    for (QPushButton* b : {defaults_, cancel_}) {
+        b->setAutoDefault(false);
+    }
+    LoadIntoControls();
+
+    connect(playSoundOnStart_, &QCheckBox::clicked, this, &CProgramOptions::SoundRule);
+    connect(alwaysPlayAgain_, &QCheckBox::clicked, this, &CProgramOptions::PlayAgainRule);
+    connect(playTime_, &QComboBox::activated, this, &CProgramOptions::PlayTimeRule);
+    connect(speed_, &QSlider::valueChanged, this, &CProgramOptions::UpdateSpeedCaption);
+    connect(testSound_, &QPushButton::clicked, this, &CProgramOptions::TestSound);
+    connect(chooseSound_, &QPushButton::clicked, this, &CProgramOptions::ChooseSoundFile);
+    connect(defaults_, &QPushButton::clicked, this, &CProgramOptions::Defaults);
+    connect(ok_, &QPushButton::clicked, this, &CProgramOptions::accept);
+    connect(cancel_, &QPushButton::clicked, this, &CProgramOptions::reject);
+}
+
+void CProgramOptions::LoadIntoControls() {
+    alwaysHintValue_ = ctx_.AlwaysHint;
+    minimizeToTrayValue_ = ctx_.MinimizeToTray;
+    alwaysOnTopValue_ = ctx_.AlwaysOnTop;
+    alwaysPlayAgainValue_ = ctx_.AlwaysPlayAgain;
+    playSoundOnStartValue_ = ctx_.PlaySoundOnStart;
+    // A play time that is no item of the list shows no selection.
+    const bool listed = ctx_.PlayTime >= 0 && ctx_.PlayTime < playTime_->count();
+    playTime_->setCurrentIndex(listed ? ctx_.PlayTime : -1);
+    soundFileText_ = QString::fromStdString(ctx_.SoundFile);
+    if (ctx_.PlaySpeed < kSpeedMin || ctx_.PlaySpeed > kSpeedMax) {
+        ctx_.PlaySpeed = kDefaultSpeed;
+    }
+    speed_->setValue(ctx_.PlaySpeed);
+    UpdateSpeedCaption();
+    MembersToControls();
+    SoundRule();
+    PlayAgainRule();
+}
+
+void CProgramOptions::ControlsToMembers() {
+    alwaysOnTopValue_ = alwaysOnTop_->isChecked();
+    alwaysHintValue_ = alwaysHint_->isChecked();
+    minimizeToTrayValue_ = minimizeToTray_->isChecked();
+    alwaysPlayAgainValue_ = alwaysPlayAgain_->isChecked();
+    playSoundOnStartValue_ = playSoundOnStart_->isChecked();
+    soundFileText_ = soundFile_->text();
+}
+
+void CProgramOptions::MembersToControls() {
+    alwaysOnTop_->setChecked(alwaysOnTopValue_);
+    alwaysHint_->setChecked(alwaysHintValue_);
+    minimizeToTray_->setChecked(minimizeToTrayValue_);
+    alwaysPlayAgain_->setChecked(alwaysPlayAgainValue_);
+    playSoundOnStart_->setChecked(playSoundOnStartValue_);
+    soundFile_->setText(soundFileText_);
+}
+
+void CProgramOptions::UpdateSpeedCaption() {
+    speedGroup_->setTitle(SpeedCaption(speed_->value()));
+}
+
+void CProgramOptions::SoundRule() {
+    ControlsToMembers();
+    for (QWidget* w : std::initializer_list<QWidget*>{soundFile_, testSound_, chooseSound_}) {
+        w->setEnabled(playSoundOnStartValue_);
+    }
+}
+
+void CProgramOptions::PlayAgainRule() {
+    const bool wasChecked = alwaysPlayAgainValue_;
+    ControlsToMembers();
+    playTime_->setEnabled(alwaysPlayAgainValue_);
+    // Without playing again a play time means nothing: show that it never stops.
+    if (wasChecked && !alwaysPlayAgainValue_) {
+        playTime_->setCurrentIndex(kPlayTimeNeverStop);
+    }
+}
+
+void CProgramOptions::PlayTimeRule() {
+    ControlsToMembers();
+    // A play time only counts while the next game starts by itself.
+    alwaysPlayAgainValue_ = true;
+    MembersToControls();
+}
+
+void CProgramOptions::TestSound() {
+    ControlsToMembers();
+    if (soundFileText_.isEmpty()) {
+        return;
+    }
+    const std::string path = ResolveInFolder(soundFolder_, soundFileText_.toStdString());
+    if (playSound_) {
+        playSound_(path);
+    }
+}
+
+void CProgramOptions::ChooseSoundFile() {
+    QFileDialog chooser(this, QStringLiteral("Open"));
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    chooser.setDefaultSuffix(QStringLiteral("wav"));
+    chooser.selectFile(QStringLiteral("*.wav"));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        return;
+    }
+    soundFileText_ = chooser.selectedFiles().front();
+    soundFile_->setText(soundFileText_);
+}
+
+void CProgramOptions::Defaults() {
+    alwaysHintValue_ = true;
+    minimizeToTrayValue_ = false;
+    alwaysOnTopValue_ = true;
+    alwaysPlayAgainValue_ = true;
+    playSoundOnStartValue_ = false;
+    playTime_->setCurrentIndex(kPlayTimeNeverStop);
+    soundFileText_ = QString::fromUtf8(kDefaultSoundFile);
+    speed_->setValue(kDefaultSpeed);
+    UpdateSpeedCaption();
+    MembersToControls();
+    SoundRule();
+    PlayAgainRule();
+}
+
+void CProgramOptions::SaveSettings() {
+    ControlsToMembers();
+    CConfig config(iniPath_);
+    config.WriteInt("SPEED", "PlaySpeed:", speed_->value());
+    config.WriteInt("GENERAL", "AlwaysHint:", alwaysHintValue_ ? 1 : 0);
+    config.WriteInt("GENERAL", "MinimizeToTray:", minimizeToTrayValue_ ? 1 : 0);
+    config.WriteInt("GENERAL", "AlwaysOnTop:", alwaysOnTopValue_ ? 1 : 0);
+    config.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", alwaysPlayAgainValue_ ? 1 : 0);
+    config.WriteInt("AUTO-PLAY", "PlayTime:", playTime_->currentIndex());
+    config.WriteInt("SOUND", "PlaySoundOnStart2:", playSoundOnStartValue_ ? 1 : 0);
+    config.WriteString("SOUND", "SoundFile:", soundFileText_.toStdString());
+    kLog.info("options saved to " + iniPath_);
+}
+
+void CProgramOptions::accept() {
+    SaveSettings();
+    // The next decision starts a fresh plan with the new settings.
+    ctx_.ForceReplan = true;
+    QDialog::accept();
 }

@@ -1,13 +1,101 @@
 #pragma once
-// CProgramOptions: the program options dialog, opened from the tray menu. For
-// now a placeholder that says so and closes.
+// CProgramOptions: the program options dialog. It edits the eight user
+// settings, keeps its controls consistent while the user works (the sound
+// controls follow their check box, the play-time list follows "Always play
+// again"), can reset every control to the defaults, plays the chosen sound,
+// and on OK writes all settings to the settings file; the caller then
+// reloads the file. Cancel changes nothing.
 
 #include <QDialog>
+#include <QString>
+#include <string>
 
+#include "app/sound_player.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
 class SkinPack;
+struct Context;
+
+// The play-time list, index 0 to 6 as PlayTime counts it.
+inline constexpr int kPlayTimeNeverStop = 6;
+// The speed group's caption: eight blanks before the number, two after.
+inline constexpr const char* kSpeedCaptionFormat = "Play Speed        %d  ";
+
+// The caption for slider position speed.
+QString SpeedCaption(int speed);
 
 class CProgramOptions : public QDialog {
     Q_OBJECT
   public:
-    CProgramOptions(SkinPack& pack, QWidget* parent);
+    // ctx: the settings in memory, shown at start (an out-of-range PlaySpeed
+    // becomes 2 there) and ForceReplan set on OK. iniPath: the file OK
+    // writes. playSound: what the test button calls with the resolved path;
+    // soundFolder: where a relative sound file name is looked for.
+    CProgramOptions(Context& ctx, std::string iniPath, std::string soundFolder,
+                    SoundPlayerFn playSound, SkinPack& pack, QWidget* parent);
+
+    // The controls, for the caller's tests.
+    QCheckBox& alwaysOnTop() { return *alwaysOnTop_; }
+    QCheckBox& alwaysHint() { return *alwaysHint_; }
+    QCheckBox& minimizeToTray() { return *minimizeToTray_; }
+    QCheckBox& alwaysPlayAgain() { return *alwaysPlayAgain_; }
+    QComboBox& playTime() { return *playTime_; }
+    QCheckBox& playSoundOnStart() { return *playSoundOnStart_; }
+    QLineEdit& soundFile() { return *soundFile_; }
+    QPushButton& testSound() { return *testSound_; }
+    QPushButton& chooseSound() { return *chooseSound_; }
+    QGroupBox& speedGroup() { return *speedGroup_; }
+    QSlider& speed() { return *speed_; }
+    QPushButton& defaults() { return *defaults_; }
+    QPushButton& ok() { return *ok_; }
+    QPushButton& cancel() { return *cancel_; }
+
+  protected:
+    void accept() override;
+
+  private:
+    void LoadIntoControls();
+    void ControlsToMembers();
+    void MembersToControls();
+    void UpdateSpeedCaption();
+    void SoundRule();
+    void PlayAgainRule();
+    void PlayTimeRule();
+    void TestSound();
+    void ChooseSoundFile();
+    void Defaults();
+    void SaveSettings();
+
+    Context& ctx_;
+    std::string iniPath_;
+    std::string soundFolder_;
+    SoundPlayerFn playSound_;
+
+    // The check values and the sound file's text, exchanged with the controls.
+    bool alwaysOnTopValue_ = false;
+    bool alwaysHintValue_ = false;
+    bool minimizeToTrayValue_ = false;
+    bool alwaysPlayAgainValue_ = false;
+    bool playSoundOnStartValue_ = false;
+    QString soundFileText_;
+
+    QCheckBox* alwaysOnTop_ = nullptr;
+    QCheckBox* alwaysHint_ = nullptr;
+    QCheckBox* minimizeToTray_ = nullptr;
+    QCheckBox* alwaysPlayAgain_ = nullptr;
+    QComboBox* playTime_ = nullptr;
+    QCheckBox* playSoundOnStart_ = nullptr;
+    QLineEdit* soundFile_ = nullptr;
+    QPushButton* testSound_ = nullptr;
+    QPushButton* chooseSound_ = nullptr;
+    QGroupBox* speedGroup_ = nullptr;
+    QSlider* speed_ = nullptr;
+    QPushButton* defaults_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };

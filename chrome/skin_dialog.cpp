@@ -1,13 +1,30 @@
 #include "chrome/skin_dialog.h"
 
+#include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 // The body colour of the practice skin: what shows when the skin is missing.
 const QColor kNoSkinColour(27, 35, 60);
 } // namespace
+
+// The skin area as a widget of its own, so a menu bar can sit above it.
+class CSkinDialog::Surface : public QWidget {
+  public:
+    explicit Surface(CSkinDialog& dialog) : QWidget(&dialog), dialog_(dialog) {
+        // The skin covers the whole area; nothing needs erasing first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { dialog_.PaintSkin(*this); }
+
+  private:
+    CSkinDialog& dialog_;
+};
 
 std::optional<QRect> TextLineRect(int line, int w, int h) {
     // (left, top, right, bottom), both edges included.
@@ -28,11 +45,11 @@ std::optional<QRect> TextLineRect(int line, int w, int h) {
 }
 
 CSkinDialog::CSkinDialog(SkinPack& pack, QWidget* parent)
-    : QDialog(parent), pack_(pack), skin_(pack.Picture(kSkinBitmap)),
-      autoPlay_(QStringLiteral("AutoPlay"), this), playHint_(QStringLiteral("Play Hint"), this),
-      showHint_(QStringLiteral("Show Hint"), this), collapse_(QStringLiteral("Collapse"), this) {
-    // The skin covers the whole client area; nothing needs erasing first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    : QDialog(parent), pack_(pack), skin_(pack.Picture(kSkinBitmap)), surface_(new Surface(*this)),
+      autoPlay_(QStringLiteral("AutoPlay"), surface_),
+      playHint_(QStringLiteral("Play Hint"), surface_),
+      showHint_(QStringLiteral("Show Hint"), surface_),
+      collapse_(QStringLiteral("Collapse"), surface_) {
     showHint_.setDefault(true);
     for (CBitmapBtn* b : {&autoPlay_, &playHint_, &showHint_, &collapse_}) {
         b->Attach();
@@ -46,6 +63,49 @@ CSkinDialog::CSkinDialog(SkinPack& pack, QWidget* parent)
     // Arial 10 points at 96 pixels per inch: 13 pixels high on every screen.
     CreateTextFont(QStringLiteral("Arial"), 10, false, false);
     connect(&collapse_, &QPushButton::clicked, this, &CSkinDialog::ToggleCollapse);
+}
+
+QWidget& CSkinDialog::clientArea() {
+    return *surface_;
+}
+
+void CSkinDialog::SetMenuBar(QMenuBar* bar) {
+    if (menuBar_ == bar) {
+        return;
+    }
+    const QSize client = surface_->size();
+    delete menuBar_;
+    menuBar_ = bar;
+    if (bar) {
+        bar->setParent(this);
+        // Kept in the window: a global menu would change the window's height.
+        bar->setNativeMenuBar(false);
+        bar->show();
+    }
+    SetClientSize(client);
+}
+
+int CSkinDialog::MenuBarHeight() const {
+    return menuBar_ ? menuBar_->sizeHint().height() : 0;
+}
+
+void CSkinDialog::SetClientSize(QSize size) {
+    setFixedSize(size.width(), size.height() + MenuBarHeight());
+    PlaceChildren();
+}
+
+void CSkinDialog::PlaceChildren() {
+    const int barHeight = MenuBarHeight();
+    if (menuBar_) {
+        menuBar_->setGeometry(0, 0, width(), barHeight);
+    }
+    surface_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+    if (surface_->height() > 0) {
+        for (int i = 0; i < kTextLineCount; ++i) {
+            lineRects_[static_cast<std::size_t>(i)] =
+                *TextLineRect(i, surface_->width(), surface_->height());
+        }
+    }
 }
 
 CBitmapBtn& CSkinDialog::button(ButtonId id) {
@@ -73,7 +133,7 @@ bool CSkinDialog::SetTextLine(int line, const QString& text, bool redraw) {
     }
     lines_[static_cast<std::size_t>(line)] = text;
     if (redraw) {
-        update(lineRects_[static_cast<std::size_t>(line)]);
+        surface_->update(lineRects_[static_cast<std::size_t>(line)]);
     }
     return true;
 }
@@ -90,12 +150,12 @@ void CSkinDialog::ShowAutoPlayState(bool on) {
     SetFaces(autoPlay_, on ? kAutoPlayOnFaces : kAutoPlayOffFaces);
     showHint_.setEnabled(!on && expanded_);
     playHint_.setEnabled(!on);
-    update();
+    surface_->update();
 }
 
 void CSkinDialog::ShowExpandedState(bool expanded) {
     SetFaces(collapse_, expanded ? kExpandedFaces : kCollapsedFaces);
-    update();
+    surface_->update();
 }
 
 void CSkinDialog::SetButtonsEnabled(bool enabled) {
@@ -112,7 +172,7 @@ void CSkinDialog::CreateTextFont(const QString& face, int points, bool bold, boo
     font->setUnderline(false);
     font->setStrikeOut(false);
     font_ = std::move(font);
-    update();
+    surface_->update();
 }
 
 void CSkinDialog::ToggleCollapse() {
@@ -124,6 +184,7 @@ void CSkinDialog::ToggleCollapse() {
         b->move(b->x(), b->y() + shift);
     }
     setFixedSize(width(), height() + shift);
+    PlaceChildren();
     if (expanded_) {
         showHint_.setEnabled(false);
         collapse_.setText(QStringLiteral("Expand"));
@@ -135,9 +196,9 @@ void CSkinDialog::ToggleCollapse() {
     ShowExpandedState(expanded_);
 }
 
-void CSkinDialog::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRect client = rect();
+void CSkinDialog::PaintSkin(QWidget& area) {
+    QPainter painter(&area);
+    const QRect client = area.rect();
     if (skin_.isNull()) {
         painter.fillRect(client, kNoSkinColour);
     } else {
@@ -156,9 +217,5 @@ void CSkinDialog::paintEvent(QPaintEvent*) {
 
 void CSkinDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (event->size().height() > 0) {
-        for (int i = 0; i < kTextLineCount; ++i) {
-            lineRects_[static_cast<std::size_t>(i)] = *TextLineRect(i, width(), height());
-        }
-    }
+    PlaceChildren();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CSkinDialog: a dialog whose client area is one skin picture, with four
 // picture buttons, five text lines drawn onto the skin, and a collapsed state
-// that hides the upper part of the skin.
+// that hides the upper part of the skin. A menu bar, when set, sits above the
+// skin area, outside it, as a menu sits outside a window's client area.
 
 #include <QDialog>
 #include <QFont>
@@ -14,6 +15,8 @@
 
 #include "chrome/bitmap_btn.h"
 #include "chrome/skin_pack.h"
+
+class QMenuBar;
 
 // The skin's numbers and the geometry its pictures are drawn for.
 constexpr int kSkinBitmap = 156;
@@ -63,6 +66,19 @@ class CSkinDialog : public QDialog {
     // The text lines' font: points at a fixed 96 pixels per inch.
     void CreateTextFont(const QString& face, int points, bool bold, bool italic);
 
+    // The skin area: buttons, panel and text lines are placed in its
+    // coordinates, and it is the skin's size at 96 dots per inch.
+    QWidget& clientArea();
+    // Puts bar above the skin area (the dialog takes ownership); the window
+    // grows by the bar's height. Null removes the bar.
+    void SetMenuBar(QMenuBar* bar);
+    // The bar set by SetMenuBar; null when there is none.
+    QMenuBar* menuBar() const { return menuBar_; }
+    // Height of the menu bar in pixels; 0 without one.
+    int MenuBarHeight() const;
+    // Fixes the window's size so that the skin area is exactly size.
+    void SetClientSize(QSize size);
+
     bool expanded() const { return expanded_; }
     bool autoPlayShown() const { return autoPlayShown_; }
     CBitmapBtn& button(ButtonId id);
@@ -76,14 +92,21 @@ class CSkinDialog : public QDialog {
   protected:
     // The widget hidden while collapsed (the status panel); may be null.
     void SetCollapsiblePanel(QWidget* panel) { collapsible_ = panel; }
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    class Surface;
+    friend class Surface;
     void SetFaces(CBitmapBtn& button, const FaceSet& faces);
+    // Draws the skin and the text lines on the skin area.
+    void PaintSkin(QWidget& area);
+    void PlaceChildren();
 
     SkinPack& pack_;
     QImage skin_;
+    // Declared before the buttons: they are its children.
+    QWidget* surface_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
     CBitmapBtn autoPlay_;
     CBitmapBtn playHint_;
     CBitmapBtn showHint_;

@@ -14,6 +14,9 @@ install(TARGETS velmora-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${VELMORA_BIN_DIR}/pack DESTINATION ${VELMORA_SHARE_DIR})
 install(FILES ${VELMORA_BIN_DIR}/mps.txt ${VELMORA_BIN_DIR}/questions.txt
   DESTINATION ${VELMORA_SHARE_DIR})
+if(TARGET velmora_manual)
+  install(FILES ${VELMORA_BIN_DIR}/manual.html DESTINATION ${VELMORA_SHARE_DIR})
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/velmora.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 32 48 64 128 256)

@@ -25,6 +25,7 @@ dpkg -x "$deb" "$root"
 for f in usr/bin/velmora usr/bin/velmora-inspect \
   usr/share/velmora/pack/skin/156.bmp usr/share/velmora/pack/templates/988.bmp \
   usr/share/velmora/pack/letters.txt usr/share/velmora/mps.txt usr/share/velmora/questions.txt \
+  usr/share/velmora/manual.html \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/48x48/apps/velmora.png; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"
 done

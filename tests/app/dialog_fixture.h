@@ -1,14 +1,18 @@
 #pragma once
 // A main dialog on the null platform with the build's pack and data files, a
 // private settings folder, and a tray that is there or not as the test says.
+// The pages it would open and the sounds it would play are only recorded.
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/base_template_dlg.h"
 #include "chrome/skin_pack.h"
+#include "util/log.h"
 
 struct DialogFixture {
     explicit DialogFixture(bool trayAvailable = false, int dpi = 96,
@@ -27,12 +31,43 @@ struct DialogFixture {
         setup.trayAvailable = [trayAvailable] { return trayAvailable; };
         setup.dpi = dpi;
         setup.platform = platform::OpenNullPlatform("GUI test");
+        setup.openUrl = [this](const QUrl& url) {
+            opened.push_back(url.toString());
+            return true;
+        };
+        setup.playSound = [this](const std::string& path) { played.push_back(path); };
         dialog = std::make_unique<CBaseTemplateDlg>(pack, std::move(setup));
     }
 
+    std::string configFolder() const { return configDir.path().toStdString() + "/"; }
+
     QTemporaryDir configDir;
     SkinPack pack;
+    std::vector<QString> opened;
+    std::vector<std::string> played;
     std::unique_ptr<CBaseTemplateDlg> dialog;
+};
+
+// Log lines written while it lives, as "tag: text".
+struct LogLines {
+    LogLines() {
+        logging::SetSink(
+            [](LogLevel, std::string_view tag, std::string_view text, void* user) {
+                static_cast<LogLines*>(user)->lines.push_back(std::string(tag) + ": " +
+                                                              std::string(text));
+            },
+            this);
+    }
+    ~LogLines() { logging::SetSink(nullptr, nullptr); }
+    bool Has(const std::string& part) const {
+        for (const std::string& line : lines) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
 };
 
 // The top 102 x 32 of a face: what a 104 x 32 button shows of it.

@@ -3,6 +3,7 @@
 // missing pack or data file.
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <string>
@@ -10,32 +11,6 @@
 
 #include "app/dialog_layout.h"
 #include "tests/app/dialog_fixture.h"
-#include "util/log.h"
-
-namespace {
-
-struct LogLines {
-    LogLines() {
-        logging::SetSink(
-            [](LogLevel, std::string_view tag, std::string_view text, void* user) {
-                static_cast<LogLines*>(user)->lines.push_back(std::string(tag) + ": " +
-                                                              std::string(text));
-            },
-            this);
-    }
-    ~LogLines() { logging::SetSink(nullptr, nullptr); }
-    bool Has(const std::string& part) const {
-        for (const std::string& line : lines) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
-
-} // namespace
 
 class DialogTest : public QObject {
     Q_OBJECT
@@ -67,9 +42,12 @@ void DialogTest::layoutRuleByDpi() {
     QFETCH(QSize, window);
     QFETCH(QRect, panel);
     DialogFixture f(false, dpi);
-    // At 96 the client keeps the skin's size; above it the rule sizes the
-    // outer window, frame included.
-    QCOMPARE(dpi <= 96 ? f.dialog->size() : f.dialog->frameGeometry().size(), window);
+    // At 96 the skin area keeps the skin's size, below the menu bar; above it
+    // the rule sizes the outer window, frame and menu bar included.
+    QCOMPARE(dpi <= 96 ? f.dialog->clientArea().size() : f.dialog->frameGeometry().size(), window);
+    QVERIFY(f.dialog->menuBar() != nullptr);
+    QCOMPARE(f.dialog->clientArea().y(), f.dialog->menuBar()->height());
+    QCOMPARE(f.dialog->height(), f.dialog->menuBar()->height() + f.dialog->clientArea().height());
     QCOMPARE(f.dialog->panel().geometry(), panel);
     QCOMPARE(f.dialog->button(ButtonId::ShowHint).geometry(), kShowHintRect);
     QCOMPARE(f.dialog->button(ButtonId::Collapse).geometry(), kCollapseRect);
@@ -96,7 +74,7 @@ void DialogTest::collapseAndExpand() {
     QVERIFY(!skin.isNull());
 
     QTest::mouseClick(&d.button(ButtonId::Collapse), Qt::LeftButton);
-    QCOMPARE(d.size(), QSize(227, 328 - 232));
+    QCOMPARE(d.clientArea().size(), QSize(227, 328 - 232));
     QVERIFY(!d.panel().isVisible());
     QVERIFY(!d.expanded());
     QCOMPARE(d.button(ButtonId::PlayHint).pos(), kPlayHintRect.topLeft() - QPoint(0, 232));
@@ -105,11 +83,11 @@ void DialogTest::collapseAndExpand() {
     QCOMPARE(DrawnFace(d.button(ButtonId::Collapse)), VisibleFace(f.pack, 141));
     // The window shows the skin from its row 232: compare a strip of the
     // bottom area, away from the buttons and the text.
-    const QImage shown = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = d.clientArea().grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.copy(0, 68, 227, 2), skin.copy(0, 300, 227, 2));
 
     QTest::mouseClick(&d.button(ButtonId::Collapse), Qt::LeftButton);
-    QCOMPARE(d.size(), QSize(227, 328));
+    QCOMPARE(d.clientArea().size(), QSize(227, 328));
     QVERIFY(d.panel().isVisible());
     QVERIFY(d.expanded());
     QCOMPARE(d.button(ButtonId::PlayHint).pos(), kPlayHintRect.topLeft());

@@ -1,0 +1,282 @@
+// The program options dialog on Qt's offscreen platform: the rules that keep
+// its controls consistent, the speed caption, the test sound, Default with
+// Cancel and with OK, the main dialog's reload after OK, and the start-up
+// sound.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
+#include "app/program_options.h"
+#include "settings/load_settings.h"
+#include "state/context.h"
+#include "tests/app/dialog_fixture.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// An options dialog over its own context and settings file.
+struct OptionsFixture {
+    explicit OptionsFixture(const std::string& ini = {}) : pack(VELMORA_PACK_DIR) {
+        iniPath = dir.path().toStdString() + "/Korvalen.ini";
+        if (!ini.empty()) {
+            std::ofstream(iniPath) << ini;
+        }
+        LoadSettings(ctx, iniPath);
+        dialog = std::make_unique<CProgramOptions>(
+            ctx, iniPath, dir.path().toStdString(),
+            [this](const std::string& path) { played.push_back(path); }, pack, nullptr);
+    }
+
+    QTemporaryDir dir;
+    SkinPack pack;
+    Context ctx;
+    std::string iniPath;
+    std::vector<std::string> played;
+    std::unique_ptr<CProgramOptions> dialog;
+};
+
+// The file Default then OK leaves, key by key in the order OK writes them.
+const char* const kDefaultsFile = "[SPEED]\n"
+                                  "PlaySpeed:=2\n"
+                                  "\n"
+                                  "[GENERAL]\n"
+                                  "AlwaysHint:=1\n"
+                                  "MinimizeToTray:=0\n"
+                                  "AlwaysOnTop:=1\n"
+                                  "\n"
+                                  "[AUTO-PLAY]\n"
+                                  "AlwaysPlayAgain:=1\n"
+                                  "PlayTime:=6\n"
+                                  "\n"
+                                  "[SOUND]\n"
+                                  "PlaySoundOnStart2:=0\n"
+                                  "SoundFile:=Korvalen.wav\n";
+
+// Settings far from the defaults, so Default changes every control.
+const char* const kCustomFile = "[SPEED]\nPlaySpeed:=9\n\n"
+                                "[GENERAL]\nAlwaysHint:=0\nMinimizeToTray:=1\nAlwaysOnTop:=0\n\n"
+                                "[AUTO-PLAY]\nAlwaysPlayAgain:=1\nPlayTime:=3\n\n"
+                                "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=/tmp/ring.wav\n";
+
+} // namespace
+
+class OptionsTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void showsTheSettingsInMemory();
+    void soundControlsFollowTheirCheckBox();
+    void playAgainAndPlayTimeKeepEachOtherConsistent();
+    void speedCaptionFollowsTheSlider();
+    void testSoundPlaysTheResolvedFile_data();
+    void testSoundPlaysTheResolvedFile();
+    void defaultThenCancelChangesNothing();
+    void defaultThenOkWritesTheDefaults();
+    void okReloadsTheMainDialog();
+    void startUpSound_data();
+    void startUpSound();
+    void soundPlayerLogsAMissingFile();
+};
+
+void OptionsTest::showsTheSettingsInMemory() {
+    OptionsFixture f(kCustomFile);
+    CProgramOptions& d = *f.dialog;
+    QVERIFY(!d.alwaysOnTop().isChecked());
+    QVERIFY(!d.alwaysHint().isChecked());
+    QVERIFY(d.minimizeToTray().isChecked());
+    QVERIFY(d.alwaysPlayAgain().isChecked());
+    QCOMPARE(d.playTime().currentText(), QStringLiteral("8 hour"));
+    QVERIFY(d.playSoundOnStart().isChecked());
+    QCOMPARE(d.soundFile().text(), QStringLiteral("/tmp/ring.wav"));
+    QCOMPARE(d.speed().value(), 9);
+    QCOMPARE(d.speed().minimum(), 1);
+    QCOMPARE(d.speed().maximum(), 10);
+    QVERIFY(!d.testSound().icon().isNull());
+    QVERIFY(!d.chooseSound().icon().isNull());
+
+    // A speed out of range shows as 2 and is 2 in memory from then on; a
+    // play time that is no item of the list shows no selection.
+    OptionsFixture odd;
+    odd.ctx.PlaySpeed = 0;
+    odd.ctx.PlayTime = 9;
+    CProgramOptions again(odd.ctx, odd.iniPath, "/", {}, odd.pack, nullptr);
+    QCOMPARE(again.speed().value(), 2);
+    QCOMPARE(odd.ctx.PlaySpeed, 2);
+    QCOMPARE(again.playTime().currentIndex(), -1);
+}
+
+void OptionsTest::soundControlsFollowTheirCheckBox() {
+    OptionsFixture f(kCustomFile);
+    CProgramOptions& d = *f.dialog;
+    const auto soundEnabled = [&] {
+        return QList<bool>{d.soundFile().isEnabled(), d.testSound().isEnabled(),
+                           d.chooseSound().isEnabled()};
+    };
+    QCOMPARE(soundEnabled(), (QList<bool>{true, true, true}));
+    d.playSoundOnStart().click();
+    QCOMPARE(soundEnabled(), (QList<bool>{false, false, false}));
+    d.playSoundOnStart().click();
+    QCOMPARE(soundEnabled(), (QList<bool>{true, true, true}));
+}
+
+void OptionsTest::playAgainAndPlayTimeKeepEachOtherConsistent() {
+    OptionsFixture f(kCustomFile);
+    CProgramOptions& d = *f.dialog;
+    QVERIFY(d.playTime().isEnabled());
+
+    // Unchecking selects "Never Stop" and disables the list; checking again
+    // enables it and keeps "Never Stop".
+    d.alwaysPlayAgain().click();
+    QVERIFY(!d.playTime().isEnabled());
+    QCOMPARE(d.playTime().currentText(), QStringLiteral("Never Stop"));
+    d.alwaysPlayAgain().click();
+    QVERIFY(d.playTime().isEnabled());
+    QCOMPARE(d.playTime().currentText(), QStringLiteral("Never Stop"));
+
+    // Choosing a play time checks "Always play again".
+    d.alwaysPlayAgain().setChecked(false);
+    d.show();
+    d.playTime().setFocus();
+    QTest::keyClick(&d.playTime(), Qt::Key_Home);
+    QTest::keyClick(&d.playTime(), Qt::Key_Down);
+    QTest::keyClick(&d.playTime(), Qt::Key_Down);
+    QCOMPARE(d.playTime().currentText(), QStringLiteral("4 hour"));
+    QVERIFY(d.alwaysPlayAgain().isChecked());
+}
+
+void OptionsTest::speedCaptionFollowsTheSlider() {
+    OptionsFixture f;
+    CProgramOptions& d = *f.dialog;
+    QCOMPARE(d.speedGroup().title(), QStringLiteral("Play Speed        2  "));
+    d.speed().setValue(7);
+    QCOMPARE(d.speedGroup().title(), QStringLiteral("Play Speed        7  "));
+    QCOMPARE(SpeedCaption(10), QStringLiteral("Play Speed        10  "));
+}
+
+void OptionsTest::testSoundPlaysTheResolvedFile_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("played");
+    QTest::newRow("empty: nothing") << "" << QStringList{};
+    QTest::newRow("relative: in the folder") << "sub/ring.wav" << QStringList{"<dir>/sub/ring.wav"};
+    QTest::newRow("absolute: as it is") << "/srv/ring.wav" << QStringList{"/srv/ring.wav"};
+}
+
+void OptionsTest::testSoundPlaysTheResolvedFile() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, played);
+    OptionsFixture f("[SOUND]\nPlaySoundOnStart2:=1\n");
+    f.dialog->soundFile().setText(text);
+    f.dialog->testSound().click();
+    QStringList got;
+    for (const std::string& path : f.played) {
+        got << QString::fromStdString(path).replace(f.dir.path(), QStringLiteral("<dir>"));
+    }
+    QCOMPARE(got, played);
+}
+
+void OptionsTest::defaultThenCancelChangesNothing() {
+    OptionsFixture f(kCustomFile);
+    const int speedBefore = f.ctx.PlaySpeed;
+    const std::string soundBefore = f.ctx.SoundFile;
+    f.dialog->defaults().click();
+    QVERIFY(f.dialog->alwaysOnTop().isChecked());
+    QCOMPARE(f.dialog->speed().value(), 2);
+    f.dialog->cancel().click();
+    QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(ReadFile(f.iniPath), std::string(kCustomFile));
+    QCOMPARE(f.ctx.PlaySpeed, speedBefore);
+    QCOMPARE(f.ctx.SoundFile, soundBefore);
+    QVERIFY(!f.ctx.ForceReplan);
+}
+
+void OptionsTest::defaultThenOkWritesTheDefaults() {
+    // From no file at all, and from a file whose every value differs.
+    for (const char* ini : {"", kCustomFile}) {
+        OptionsFixture f(ini);
+        CProgramOptions& d = *f.dialog;
+        d.defaults().click();
+        QCOMPARE(d.playTime().currentText(), QStringLiteral("Never Stop"));
+        QCOMPARE(d.soundFile().text(), QStringLiteral("Korvalen.wav"));
+        QVERIFY(!d.soundFile().isEnabled());
+        QCOMPARE(d.speedGroup().title(), SpeedCaption(2));
+        d.ok().click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(ReadFile(f.iniPath), std::string(kDefaultsFile));
+        QVERIFY(f.ctx.ForceReplan);
+    }
+}
+
+void OptionsTest::okReloadsTheMainDialog() {
+    DialogFixture f(false, 96, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/", kCustomFile);
+    CBaseTemplateDlg& d = *f.dialog;
+    d.context().AlwaysPlayAgain = false; // as an expired play time leaves it
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(!d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<CProgramOptions*>(QApplication::activeModalWidget());
+        QVERIFY(options);
+        seen = true;
+        options->alwaysOnTop().click();
+        options->speed().setValue(5);
+        options->ok().click();
+    });
+    FindCommand(d.menuBar(), Command::ProgramOptions)->trigger();
+    QVERIFY(seen);
+    QVERIFY(d.context().AlwaysOnTop);
+    QVERIFY(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.context().OwnDialogWindow, static_cast<WindowId>(d.winId()));
+    QCOMPARE(d.context().PlaySpeed, 5);
+    QVERIFY(d.context().AlwaysPlayAgain);
+    QVERIFY(d.context().ForceReplan);
+}
+
+void OptionsTest::startUpSound_data() {
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QStringList>("played");
+    QTest::newRow("off") << "[SOUND]\nPlaySoundOnStart2:=0\nSoundFile:=ring.wav\n" << QStringList{};
+    QTest::newRow("on, default file beside the settings") << "[SOUND]\nPlaySoundOnStart2:=1\n"
+                                                          << QStringList{"<config>/Korvalen.wav"};
+    QTest::newRow("on, absolute file") << "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=/srv/a.wav\n"
+                                       << QStringList{"/srv/a.wav"};
+    QTest::newRow("on, empty file name") << "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=\n"
+                                         << QStringList{};
+}
+
+void OptionsTest::startUpSound() {
+    QFETCH(QString, ini);
+    QFETCH(QStringList, played);
+    DialogFixture f(false, 96, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/", ini.toStdString());
+    QStringList got;
+    for (const std::string& path : f.played) {
+        got << QString::fromStdString(path).replace(QString::fromStdString(f.configFolder()),
+                                                    QStringLiteral("<config>/"));
+    }
+    QCOMPARE(got, played);
+}
+
+void OptionsTest::soundPlayerLogsAMissingFile() {
+    LogLines log;
+    CSoundPlayer player;
+    QVERIFY(!player.Play("/nonexistent/ring.wav"));
+    QVERIFY(log.Has("no sound file /nonexistent/ring.wav"));
+}
+
+QTEST_MAIN(OptionsTest)
+#include "options_test.moc"
