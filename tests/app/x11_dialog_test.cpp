@@ -55,12 +55,17 @@ void X11DialogTest::reportsGameNotFoundAndTakesAPicture() {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_COMPARE_WITH_TIMEOUT(dialog.TextLine(0), QStringLiteral("Game Not Found"), 5000);
 
-    // The whole window as the desktop shows it, frame included.
+    // The whole window as the desktop shows it, frame included, once the
+    // window manager has framed it at its full size.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.width() > 100 &&
+                                 dialog.frameGeometry().width() >= dialog.width() &&
+                                 dialog.frameGeometry().height() >= dialog.height(),
+                             5000);
     QTest::qWait(300);
     const QRect frame = dialog.frameGeometry();
     const QPixmap shot =
         dialog.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    QVERIFY(!shot.isNull());
+    QVERIFY(shot.width() >= dialog.width() && shot.height() >= dialog.height());
     QDir().mkpath(VELMORA_SCREENSHOT_DIR);
     const QString path = QStringLiteral(VELMORA_SCREENSHOT_DIR "/velmora.png");
     QVERIFY2(shot.save(path), qPrintable(path));
