@@ -19,8 +19,10 @@
 #include "platform/platform.h"
 #include "screen/game_screen.h"
 #include "state/context.h"
+#include "update/downloader.h"
 
 class PlayHookup;
+class UpdateHookup;
 namespace play {
 class PlayController;
 }
@@ -48,6 +50,8 @@ struct AppSetup {
     std::optional<int> dpi;
     // The window system; never null once the dialog is built.
     std::unique_ptr<platform::Platform> platform;
+    // The data-file update's transport; unset, libcurl.
+    std::function<std::unique_ptr<update::Downloader>()> downloader;
 };
 
 AppSetup SystemAppSetup();
@@ -82,6 +86,16 @@ class CBaseTemplateDlg : public CSkinDialog {
     // The program options (a placeholder dialog for now).
     void OpenOptions();
 
+    // --- the data-file update
+    // Command 32792: stops AutoPlay, then checks for new data files and
+    // says how it went in a message box.
+    void OnCheckForUpdates();
+    // After a run reloaded the questions: the status line says so when
+    // they cannot be read, and stops saying so once they can.
+    void DataFilesReloaded(bool questionsLoaded);
+    // A data-file update is working or queued.
+    bool UpdateBusy() const;
+
   protected:
     void changeEvent(QEvent* event) override;
     void reject() override;
@@ -104,4 +118,5 @@ class CBaseTemplateDlg : public CSkinDialog {
     std::unique_ptr<QMenu> trayMenu_;
     QString startupProblem_;
     std::unique_ptr<PlayHookup> hookup_;
+    std::unique_ptr<UpdateHookup> update_;
 };
