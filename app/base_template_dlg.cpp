@@ -59,9 +59,8 @@ CBaseTemplateDlg::CBaseTemplateDlg(SkinPack& pack, AppSetup setup, QWidget* pare
     update::UpdateSetup updateSetup;
     updateSetup.dataFolder = setup_.dataFolder;
     updateSetup.iniPath = setup_.configFolder + "Korvalen.ini";
-    update_ = std::make_unique<UpdateHookup>(*this, std::move(updateSetup),
-                                             setup_.downloader ? setup_.downloader()
-                                                               : update::MakeCurlDownloader());
+    update_ =
+        std::make_unique<UpdateHookup>(*this, std::move(updateSetup), update::MakeCurlDownloader());
     OnInitDialog();
 }
 

@@ -19,7 +19,6 @@
 #include "platform/platform.h"
 #include "screen/game_screen.h"
 #include "state/context.h"
-#include "update/downloader.h"
 
 class PlayHookup;
 class UpdateHookup;
@@ -50,8 +49,6 @@ struct AppSetup {
     std::optional<int> dpi;
     // The window system; never null once the dialog is built.
     std::unique_ptr<platform::Platform> platform;
-    // The data-file update's transport; unset, libcurl.
-    std::function<std::unique_ptr<update::Downloader>()> downloader;
 };
 
 AppSetup SystemAppSetup();

@@ -115,6 +115,10 @@ class CurlDownloader : public Downloader {
         }
         const bool plain = scheme == "http:";
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
+        if (plain) {
+            // The loopback server is on this machine; no proxy can reach it.
+            curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1");
+        }
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits_.maxRedirects);
