@@ -12,6 +12,7 @@
 #include "app/dialog_layout.h"
 #include "app/play_hookup.h"
 #include "app/program_options.h"
+#include "app/update_hookup.h"
 #include "data/question_file.h"
 #include "engine/connect.h"
 #include "settings/load_settings.h"
@@ -64,11 +65,18 @@ CBaseTemplateDlg::CBaseTemplateDlg(SkinPack& pack, AppSetup setup, QWidget* pare
     panel_ = new NerrowDisplay(pack, &clientArea());
     timers_.SetHandler([this](int timerId) { OnTimer(timerId); });
     hookup_ = std::make_unique<PlayHookup>(*this);
+    update::UpdateSetup updateSetup;
+    updateSetup.dataFolder = setup_.dataFolder;
+    updateSetup.iniPath = setup_.configFolder + "Korvalen.ini";
+    update_ =
+        std::make_unique<UpdateHookup>(*this, std::move(updateSetup), update::MakeCurlDownloader());
     OnInitDialog();
 }
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
-    // The hookup talks to the members below; it goes first.
+    // The hookups talk to the members below; they go first, the update's
+    // worker thread before anything it reads.
+    update_.reset();
     hookup_.reset();
     if (tray_) {
         tray_->hide();
@@ -126,6 +134,8 @@ void CBaseTemplateDlg::OnInitDialog() {
 
     CheckFiles();
     hookup_->Start();
+    // Silent: the user did not ask, so only the log tells how it went.
+    update_->StartUpdate(false);
 }
 
 void CBaseTemplateDlg::ApplyLayout(int dpi) {
@@ -296,7 +306,36 @@ void CBaseTemplateDlg::OpenAbout() {
 }
 
 void CBaseTemplateDlg::OnCheckForUpdates() {
-    kLog.info("data update check asked for");
+    if (ctx_.AutoPlayOn) {
+        hookup_->OnAutoPlay();
+    }
+    update_->StartUpdate(true);
+}
+
+void CBaseTemplateDlg::DataFilesReloaded(bool questionsLoaded) {
+    if (startupProblem_ == QString::fromUtf8(kPackMissingStatus)) {
+        return;
+    }
+    const std::string& data = setup_.dataFolder;
+    QString problem;
+    if (!questionsLoaded) {
+        kLog.error("no question read from " + data + "questions.txt");
+        problem = QString::fromUtf8(kQuestionsMissingStatus);
+    } else if (!IsFile(data + "mps.txt")) {
+        problem = QString::fromUtf8(kSceneListMissingStatus);
+    }
+    const bool cleared = problem.isEmpty() && !startupProblem_.isEmpty();
+    startupProblem_ = problem;
+    if (!problem.isEmpty()) {
+        SetTextLine(0, problem, true);
+    } else if (cleared) {
+        // The loop redraws its line only when it changes; show it now.
+        SetTextLine(0, QString::fromStdString(playController().lines().Text(0)), true);
+    }
+}
+
+bool CBaseTemplateDlg::UpdateBusy() const {
+    return update_->Busy();
 }
 
 void CBaseTemplateDlg::reject() {

@@ -25,6 +25,7 @@
 #include "state/context.h"
 
 class PlayHookup;
+class UpdateHookup;
 namespace play {
 class PlayController;
 }
@@ -94,13 +95,20 @@ class CBaseTemplateDlg : public CSkinDialog {
     void OnCommand(Command id);
     // The About box, modal.
     void OpenAbout();
-    // The data-file update asked for from the menu; only logged until the
-    // update is hooked up here.
-    void OnCheckForUpdates();
     // The help, feedback and bug-report operations.
     CSupport& support() { return *support_; }
     // The settings file the dialog reads and the options dialog writes.
     std::string IniPath() const { return setup_.configFolder + "Korvalen.ini"; }
+
+    // --- the data-file update
+    // Command 32792: stops AutoPlay, then checks for new data files and
+    // says how it went in a message box.
+    void OnCheckForUpdates();
+    // After a run reloaded the questions: the status line says so when
+    // they cannot be read, and stops saying so once they can.
+    void DataFilesReloaded(bool questionsLoaded);
+    // A data-file update is working or queued.
+    bool UpdateBusy() const;
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -128,4 +136,5 @@ class CBaseTemplateDlg : public CSkinDialog {
     std::unique_ptr<CSupport> support_;
     CSoundPlayer sound_;
     std::unique_ptr<PlayHookup> hookup_;
+    std::unique_ptr<UpdateHookup> update_;
 };

@@ -37,4 +37,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # dpkg-shlibdeps names the Qt, X11 and C++ libraries the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The data-file update checks its server against the system's certificates.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates")
 include(CPack)

@@ -9,8 +9,6 @@ namespace {
 const Logger kLog("questions");
 
 constexpr unsigned kSettleMs = 200;
-// Many times any real question list; a bigger file is damaged, not read.
-constexpr std::size_t kQuestionFileMaxBytes = 8u << 20;
 
 bool EndsLine(char c) {
     return c == '\r' || c == '\n' || c == '\0';

@@ -3,6 +3,7 @@
 // with position lines ("(x,y)" or "[x,y]"), one record per pair.
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 #include "state/records.h"
 
 struct Context;
+
+// Many times any real question list; a bigger file is damaged, not read.
+constexpr std::size_t kQuestionFileMaxBytes = 8u << 20;
 
 // The records of a file's bytes. CR, LF and NUL end lines; empty lines do not
 // count; a key without a position line after it is dropped.

@@ -3,6 +3,8 @@
 # when the core includes a Qt or X11 header. Layers, bottom to top:
 #   util → image → platform → state → data, settings → screen → text
 #   → recognition → engine → play → app, chrome, tools
+# and, beside that column, data, settings → update → app (the data-file
+# update is seen by the programs only).
 # Platform backends (x11, win32, null, fake) see the interfaces and what lies
 # below them, and only the programs above the core see the backends.
 # Usage: tools/check-layers.sh [ROOT]   (the repository by default)
@@ -20,6 +22,7 @@ layer_of() {
     state/*) echo state ;;
     data/*) echo data ;;
     settings/*) echo settings ;;
+    update/*) echo update ;;
     screen/*) echo screen ;;
     text/*) echo text ;;
     recognition/*) echo recognition ;;
@@ -39,18 +42,19 @@ allowed_for() {
     state) echo "util image platform state" ;;
     data) echo "util image platform state data" ;;
     settings) echo "util image platform state settings" ;;
+    update) echo "util image platform state data settings update" ;;
     screen) echo "util image platform state data settings screen" ;;
     text) echo "util image platform state data settings screen text" ;;
     recognition) echo "util image platform state data settings screen text recognition" ;;
     engine) echo "util image platform state data settings screen text recognition engine" ;;
     play) echo "util image platform state data settings screen text recognition engine play" ;;
-    top) echo "util image platform backend state data settings screen text recognition engine play top" ;;
+    top) echo "util image platform backend state data settings update screen text recognition engine play top" ;;
     esac
 }
 
 is_core() {
     case "$1" in
-    util | image | platform | state | data | settings | screen | text | recognition | engine | play) return 0 ;;
+    util | image | platform | state | data | settings | update | screen | text | recognition | engine | play) return 0 ;;
     esac
     return 1
 }

@@ -34,6 +34,7 @@ seeds_for() {
     fuzz_ini) echo tests/settings/data/regressions ;;
     fuzz_image_loader) echo tests/screen/data/regressions ;;
     fuzz_letter_table) echo tests/text/data/regressions ;;
+    fuzz_version_number) echo tests/update/data/regressions ;;
     fuzz_title_fingerprints) seed_file build/bin/pack/fingerprints.txt "$1" ;;
     fuzz_pair_lists) seed_file build/bin/pack/pairs.txt "$1" ;;
     *) ;;

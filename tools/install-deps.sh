@@ -12,7 +12,8 @@ PACKAGES=(
   xvfb openbox xdotool x11-utils
   libopencv-dev
   chromium
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-multimedia-dev libcurl4-openssl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-multimedia-dev
+  libcurl4-openssl-dev ca-certificates openssl
 )
 
 missing=()

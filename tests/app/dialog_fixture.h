@@ -2,9 +2,13 @@
 // A main dialog on the null platform with the build's pack and data files, a
 // private settings folder, and a tray that is there or not as the test says.
 // The pages it would open and the sounds it would play are only recorded.
+// Unless told otherwise it waits for the start-up data-file update, whose
+// run keeps the buttons disabled, to end.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,7 +22,7 @@ struct DialogFixture {
     explicit DialogFixture(bool trayAvailable = false, int dpi = 96,
                            std::string packFolder = VELMORA_PACK_DIR,
                            std::string dataFolder = VELMORA_DATA_DIR "/",
-                           const std::string& ini = {})
+                           const std::string& ini = {}, bool waitForDataUpdate = true)
         : pack(std::move(packFolder)) {
         const std::string config = configDir.path().toStdString() + "/";
         if (!ini.empty()) {
@@ -37,6 +41,15 @@ struct DialogFixture {
         };
         setup.playSound = [this](const std::string& path) { played.push_back(path); };
         dialog = std::make_unique<CBaseTemplateDlg>(pack, std::move(setup));
+        if (waitForDataUpdate) {
+            WaitForDataUpdate();
+        }
+    }
+
+    // Until no update runs and the end of the last one reached the dialog.
+    void WaitForDataUpdate() {
+        QVERIFY(QTest::qWaitFor([this] { return !dialog->UpdateBusy(); }, 10000));
+        QCoreApplication::sendPostedEvents();
     }
 
     std::string configFolder() const { return configDir.path().toStdString() + "/"; }

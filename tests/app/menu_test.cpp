@@ -106,7 +106,7 @@ void MenuTest::everyCommandReachesItsAction_data() {
     QTest::newRow("Submit a bug report") << 32777 << "window"
                                          << "Send Bug Report";
     QTest::newRow("Check for data updates") << 32792 << "log"
-                                            << "data update check";
+                                            << "no update server";
     QTest::newRow("Restore") << 32789 << "restore"
                              << "";
     QTest::newRow("Exit, hidden in the tray") << 57665 << "exit"
@@ -142,7 +142,8 @@ void MenuTest::everyCommandReachesItsAction() {
     if (kind == "window") {
         QVERIFY(VisibleWindow(expected));
     } else if (kind == "log") {
-        QVERIFY(log.Has(expected.toStdString()));
+        // The update run writes its line from its own thread.
+        QTRY_VERIFY_WITH_TIMEOUT(log.Has(expected.toStdString()), 5000);
     } else if (kind == "restore") {
         QVERIFY(d.isVisible());
         QVERIFY(!d.trayIcon()->isVisible());

@@ -54,6 +54,8 @@ void X11DialogTest::reportsGameNotFoundAndTakesAPicture() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_COMPARE_WITH_TIMEOUT(dialog.TextLine(0), QStringLiteral("Game Not Found"), 5000);
+    // The picture shows the buttons as the start-up data-file update leaves them.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.button(ButtonId::AutoPlay).isEnabled(), 10000);
 
     // The whole window as the desktop shows it, frame included, once the
     // window manager has framed it at its full size.
@@ -102,6 +104,7 @@ void X11DialogTest::locatesAComposedGameAndShowHintMarksAnItem() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_COMPARE_WITH_TIMEOUT(dialog.TextLine(0), QStringLiteral("Monitoring game..."), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.button(ButtonId::ShowHint).isEnabled(), 10000);
 
     QTest::mouseClick(&dialog.button(ButtonId::ShowHint), Qt::LeftButton);
     play::NerrowDisplay& panel = dialog.playController().panel();

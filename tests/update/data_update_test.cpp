@@ -1,0 +1,222 @@
+// A data-file update run against a real HTTP server on 127.0.0.1: the first
+// run, an unchanged and a changed version, every way a download can go wrong
+// (each keeping the old files byte for byte), and no server set.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "state/context.h"
+#include "tests/update/local_http_server.h"
+#include "tests/util/test_support.h"
+#include "update/data_update.h"
+
+namespace {
+
+using update::UpdateEnd;
+
+const std::string kOldQuestions = "Hall:star\n(1,2)\n";
+const std::string kOldScenes = "Hall:0x00000001\n";
+const std::string kNewQuestions = "Attic:popbox\r\n(3,4)\r\nAttic:star\r\n[5,6]\r\n";
+const std::string kNewScenes = "Attic:0x00000002,0x00000003\n";
+
+// Limits a test can pass in a moment.
+update::DownloadLimits ShortLimits() {
+    update::DownloadLimits limits;
+    limits.maxBytes = 64u << 10;
+    limits.connectTimeoutMs = 2000;
+    limits.lowSpeedBytesPerS = 1;
+    limits.lowSpeedTimeS = 1;
+    limits.totalTimeoutMs = 10000;
+    return limits;
+}
+
+Reply Body(std::string body) {
+    Reply reply;
+    reply.body = std::move(body);
+    return reply;
+}
+
+// A data folder holding the old files, a settings file naming the server.
+struct Sandbox {
+    explicit Sandbox(bool withVersion = true) {
+        folder.Write("questions.txt", kOldQuestions);
+        folder.Write("mps.txt", kOldScenes);
+        if (withVersion) {
+            folder.Write("version.current.dat", "1.0");
+        }
+        folder.Write("Korvalen.ini", "[UPDATE]\nServer:=" + server.Base() + "/\n");
+    }
+
+    void ServeNew(const std::string& version) {
+        server.Serve(update::kVersionUrlPath, Body(version));
+        server.Serve(update::kQuestionUrlPath, Body(kNewQuestions));
+        server.Serve(update::kSceneListUrlPath, Body(kNewScenes));
+    }
+
+    update::UpdateOutcome Run(bool showMessages = true) {
+        update::UpdateSetup setup;
+        setup.dataFolder = folder.Folder();
+        setup.iniPath = folder.File("Korvalen.ini");
+        setup.settleBeforeLoad = false;
+        return update::RunUpdate(setup, *downloader, ctx, loaded, showMessages);
+    }
+
+    std::vector<std::string> LoadedKeys() const {
+        std::vector<std::string> keys;
+        for (const qna& q : ctx.Questions.Copy()) {
+            keys.push_back(q.question);
+        }
+        return keys;
+    }
+
+    // The old files, as the sandbox wrote them, and nothing else.
+    void ExpectOldFilesOnly(const std::string& what) const {
+        EXPECT_EQ(folder.Read("questions.txt"), kOldQuestions) << what;
+        EXPECT_EQ(folder.Read("mps.txt"), kOldScenes) << what;
+        EXPECT_EQ(folder.Read("version.current.dat"), "1.0") << what;
+        EXPECT_EQ(folder.Names(), Names({"Korvalen.ini", "mps.txt", "questions.txt",
+                                         "version.current.dat", "version.new.dat"}))
+            << what;
+    }
+    // The folder's names, less version.new.dat when it is not there.
+    std::vector<std::string> Names(std::vector<std::string> expected) const {
+        if (!std::filesystem::exists(folder.File("version.new.dat"))) {
+            std::erase(expected, "version.new.dat");
+        }
+        return expected;
+    }
+
+    TempFolder folder;
+    LocalHttpServer server;
+    Context ctx;
+    std::atomic<bool> loaded{false};
+    std::unique_ptr<update::Downloader> downloader = update::MakeCurlDownloader(ShortLimits());
+};
+
+TEST(DataUpdate, FirstRunCreatesTheVersionFileAndFetchesNothing) {
+    Sandbox s(false);
+    s.ServeNew("1.1");
+    const update::UpdateOutcome outcome = s.Run();
+    EXPECT_EQ(outcome.end, UpdateEnd::FirstRun);
+    EXPECT_EQ(s.folder.Read("version.current.dat"), "1.0");
+    EXPECT_TRUE(s.server.Requests().empty());
+    EXPECT_EQ(s.folder.Read("questions.txt"), kOldQuestions);
+    // The local questions are loaded all the same.
+    EXPECT_TRUE(outcome.questionsLoaded);
+    EXPECT_TRUE(s.loaded);
+    EXPECT_EQ(s.LoadedKeys(), std::vector<std::string>{"Hall:star"});
+    EXPECT_EQ(outcome.text, "Already up to date");
+    EXPECT_EQ(outcome.caption, "Status");
+}
+
+TEST(DataUpdate, TheSameServerVersionFetchesNoDataFile) {
+    // Only the digits count: each of these is version 10, like "1.0".
+    for (const char* serverVersion : {"1.0", "10\n", "v1.0 (no changes)"}) {
+        Sandbox s;
+        s.ServeNew(serverVersion);
+        const update::UpdateOutcome outcome = s.Run();
+        EXPECT_EQ(outcome.end, UpdateEnd::UpToDate) << serverVersion;
+        EXPECT_FALSE(std::filesystem::exists(s.folder.File("version.new.dat"))) << serverVersion;
+        EXPECT_EQ(s.server.Requests(), std::vector<std::string>{update::kVersionUrlPath});
+        s.ExpectOldFilesOnly(serverVersion);
+        EXPECT_FALSE(outcome.downloaded);
+        EXPECT_EQ(outcome.text, "Already up to date");
+        EXPECT_TRUE(outcome.questionsLoaded);
+    }
+}
+
+TEST(DataUpdate, AnotherServerVersionReplacesBothFilesAndAdvancesTheVersion) {
+    // Any difference counts, a lower number too.
+    for (const char* serverVersion : {"1.1", "0.9"}) {
+        Sandbox s;
+        s.ServeNew(serverVersion);
+        const update::UpdateOutcome outcome = s.Run();
+        EXPECT_EQ(outcome.end, UpdateEnd::Downloaded) << serverVersion;
+        EXPECT_TRUE(outcome.downloaded);
+        EXPECT_EQ(s.folder.Read("questions.txt"), kNewQuestions);
+        EXPECT_EQ(s.folder.Read("mps.txt"), kNewScenes);
+        EXPECT_EQ(s.folder.Read("version.current.dat"), serverVersion);
+        // No version.new.dat and no temporary file is left.
+        EXPECT_EQ(s.folder.Names(),
+                  (std::vector<std::string>{"Korvalen.ini", "mps.txt", "questions.txt",
+                                            "version.current.dat"}));
+        EXPECT_EQ(s.LoadedKeys(), (std::vector<std::string>{"Attic:popbox", "Attic:star"}));
+        EXPECT_EQ(outcome.text, "Download Complete");
+        EXPECT_EQ(outcome.caption, "Success");
+
+        // The next run finds the versions equal.
+        EXPECT_EQ(s.Run().end, UpdateEnd::UpToDate) << serverVersion;
+    }
+}
+
+TEST(DataUpdate, AFailedOrMalformedDownloadKeepsTheOldFiles) {
+    struct Case {
+        const char* name;
+        const char* path; // the server file that goes wrong; null: version missing
+        Reply reply;
+        const char* logged;
+    };
+    Reply notFound = Body("gone");
+    notFound.status = 404;
+    Reply cutShort = Body(kNewQuestions);
+    cutShort.kind = Reply::Kind::CutShort;
+    Reply stall;
+    stall.kind = Reply::Kind::Stall;
+    const Case cases[] = {
+        {"no version file on the server", nullptr, {}, "velmora.version.dat: "},
+        {"questions answered 404", update::kQuestionUrlPath, notFound, "404"},
+        {"questions cut short", update::kQuestionUrlPath, cutShort, "velmora.questions.txt: "},
+        {"questions too big", update::kQuestionUrlPath, Body(std::string(80u << 10, 'x')),
+         "more than 65536 bytes"},
+        {"questions stall", update::kQuestionUrlPath, stall, "velmora.questions.txt: "},
+        {"questions without a record", update::kQuestionUrlPath, Body("Hall:star only\n"),
+         "holds no question"},
+        {"scene list with a NUL byte", update::kSceneListUrlPath,
+         Body(std::string("Attic:0x00000002\0\n", 18)), "not text"},
+        {"scene list without a scene line", update::kSceneListUrlPath, Body("<html>\n"),
+         "no scene line"},
+    };
+    for (const Case& c : cases) {
+        Sandbox s;
+        s.ServeNew("1.1");
+        if (c.path) {
+            s.server.Serve(c.path, c.reply);
+        } else {
+            s.server.Serve(update::kVersionUrlPath, notFound);
+        }
+        LogCatcher log;
+        const update::UpdateOutcome outcome = s.Run();
+        EXPECT_EQ(outcome.end, UpdateEnd::Failed) << c.name;
+        s.ExpectOldFilesOnly(c.name);
+        EXPECT_EQ(log.CountContaining(c.logged), 1) << c.name;
+        EXPECT_EQ(log.CountContaining("the old data files are kept"), 1) << c.name;
+        // The old questions are still read, and the user is not told of success.
+        EXPECT_EQ(s.LoadedKeys(), std::vector<std::string>{"Hall:star"}) << c.name;
+        EXPECT_FALSE(outcome.downloaded) << c.name;
+        EXPECT_EQ(outcome.text, "Download Failed") << c.name;
+        EXPECT_EQ(outcome.caption, "Status") << c.name;
+    }
+}
+
+TEST(DataUpdate, NoServerAddressMeansNoNetwork) {
+    for (const char* ini :
+         {"", "[UPDATE]\nServer:=\n", "[GENERAL]\nServer:=http://127.0.0.1:1\n"}) {
+        Sandbox s;
+        s.ServeNew("1.1");
+        s.folder.Write("Korvalen.ini", ini);
+        LogCatcher log;
+        const update::UpdateOutcome outcome = s.Run();
+        EXPECT_EQ(outcome.end, UpdateEnd::NoServer) << ini;
+        EXPECT_TRUE(s.server.Requests().empty()) << ini;
+        s.ExpectOldFilesOnly(ini);
+        EXPECT_TRUE(outcome.questionsLoaded);
+        EXPECT_EQ(log.CountContaining("no update server"), 1) << ini;
+        EXPECT_EQ(outcome.text, "No update server set");
+    }
+}
+
+} // namespace
