@@ -2,7 +2,7 @@
 # Fails when a source file includes a header of a layer above its own, or
 # when the core includes a Qt or X11 header. Layers, bottom to top:
 #   util → image → platform → state → data, settings → screen → text
-#   → recognition → engine → play → app, chrome, tools
+#   → recognition → engine → play → app, chrome, tools, practice
 # Platform backends (x11, win32, null, fake) see the interfaces and what lies
 # below them, and only the programs above the core see the backends.
 # Usage: tools/check-layers.sh [ROOT]   (the repository by default)
@@ -25,7 +25,7 @@ layer_of() {
     recognition/*) echo recognition ;;
     engine/*) echo engine ;;
     play/*) echo play ;;
-    app/* | chrome/* | tools/* | bench/* | tests/* | fuzz/*) echo top ;;
+    app/* | chrome/* | tools/* | practice/* | bench/* | tests/* | fuzz/*) echo top ;;
     esac
 }
 
