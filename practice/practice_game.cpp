@@ -26,6 +26,23 @@ const std::vector<int>& ButtonsOf(PracticeScreen screen) {
     }
 }
 
+// A dialog button reaches beyond the word the game is found by: its extent
+// around the word's centre, by signature position.
+Rect ButtonExtent(int position) {
+    switch (position) {
+    case kPosDialogOk:
+        return {-31, -12, 31, 12};
+    case kPosConfirmButton:
+        return {-37, -10, 37, 10};
+    case kPosMainButton:
+        return {-50, -13, 70, 13};
+    case kPosFrameEdge:
+        return {23, -8, 85, 9}; // the stripes beside their edge slice
+    default:
+        return {0, 0, 0, 0};
+    }
+}
+
 int PhaseOf(PracticeScreen screen) {
     switch (screen) {
     case PracticeScreen::StartDialog:
@@ -246,15 +263,10 @@ HitResult PracticeGame::PressButton(Point at) {
     const Point o = Origin();
     for (int position : ButtonsOf(screen_)) {
         const ElementPlace place = ElementFor(PhaseOf(screen_), position);
-        const Image* face = pack_.Get(place.templateNumber);
-        if (!face) {
-            continue;
-        }
         const Point c{o.x + place.centre.x, o.y + place.centre.y};
-        const int left = c.x - face->width() / 2;
-        const int top = c.y - face->height() / 2;
-        if (at.x < left || at.y < top || at.x >= left + face->width() ||
-            at.y >= top + face->height()) {
+        const Rect extent = ButtonExtent(position);
+        if (at.x < c.x + extent.x1 || at.y < c.y + extent.y1 || at.x > c.x + extent.x2 ||
+            at.y > c.y + extent.y2) {
             continue;
         }
         const PracticeScreen was = screen_;
