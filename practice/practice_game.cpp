@@ -214,11 +214,11 @@ std::vector<std::string> PracticeGame::ItemsLeft() const {
 }
 
 HitResult PracticeGame::Press(Point down, Point up) {
-    ++totals_.presses;
     const bool inside = down.x >= 0 && down.y >= 0 && down.x < kAreaWidth && down.y < kAreaHeight;
     if (!inside) {
         return PressOutside(down);
     }
+    ++totals_.presses;
     const Point at = ToWindow(down);
     const bool drag =
         std::abs(up.x - down.x) > kClickSlackPx || std::abs(up.y - down.y) > kClickSlackPx;
@@ -237,6 +237,7 @@ HitResult PracticeGame::Press(Point down, Point up) {
 }
 
 HitResult PracticeGame::PressOutside(Point at) {
+    ++totals_.presses;
     ++totals_.outsidePresses;
     return {HitKind::Outside, "press outside the game at " + PointText(at)};
 }

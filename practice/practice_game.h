@@ -38,7 +38,7 @@ struct PracticeTotals {
     int bestRoundScore = 0;
     int lastRoundTokens = 0;
     int tokensTotal = 0;
-    int presses = 0;
+    int presses = 0;        // every press the page reported, outside ones too
     int missedPresses = 0;  // HitKind::Nothing
     int outsidePresses = 0; // HitKind::Outside
     int itemsFound = 0;

@@ -28,74 +28,39 @@ fi
 session() {
   local mode=$1 seconds=$2
   local bin=$PWD/build/bin run=$PWD/build/practice-run
+  # shellcheck source=../practice/session.sh
+  . practice/session.sh
   rm -rf "$run"
   mkdir -p "$run/screens"
-  local pids=()
-  # shellcheck disable=SC2317 # called by the trap
-  stop() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-      kill -- "-${pids[i]}" 2>/dev/null || kill "${pids[i]}" 2>/dev/null || true
-      wait "${pids[i]}" 2>/dev/null || true
-    done
-  }
-  trap stop EXIT
+  trap session_stop EXIT
   trap 'exit 130' INT TERM
 
-  setsid "$bin/velmora-practice" --port 0 --port-file "$run/port" --log "$run/practice.log" \
-    >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 1 100); do [ -s "$run/port" ] && break; sleep 0.1; done
-  local url="http://127.0.0.1:$(cat "$run/port")/"
-  setsid chromium --no-first-run --no-default-browser-check --disable-background-networking \
-    --disable-sync --password-store=basic --force-device-scale-factor=1 \
-    --user-data-dir="$run/profile" --window-size=1000,800 --window-position=0,0 \
-    $([ "$mode" = headless ] && echo --no-sandbox --test-type --disable-gpu) "$url" \
-    >"$run/chromium.log" 2>&1 &
-  pids+=($!)
-  echo "== the practice game: $url (its log: $run/practice.log)"
-
-  setsid "$bin/velmora" 2>"$run/velmora.log" &
-  pids+=($!)
-  local velmora=${pids[-1]} dialog=""
-  for _ in $(seq 1 300); do
-    dialog=$(xdotool search --name "^Velmora 9.4" 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  if [ -z "$dialog" ]; then
-    echo "== velmora's window did not come up; its log: $run/velmora.log" >&2
-    return 1
-  fi
-
+  session_start_game "$bin" "$run" || { echo "== the practice server did not start" >&2; return 1; }
+  session_start_browser "$run" || { echo "== chromium did not show $session_url" >&2; return 1; }
+  echo "== the practice game: $session_url (its log: $run/practice.log)"
   if [ "$mode" = display ]; then
-    echo "== velmora is ready: press AutoPlay to play the practice game;" \
-      "close velmora's window to end it all"
-    wait "$velmora" || true
+    session_start_velmora "$bin" "$run" || { echo "== velmora did not start" >&2; return 1; }
+    echo "== velmora is ready (its log: $run/velmora.log): press AutoPlay to play the" \
+      "practice game; close velmora's window to end it all"
+    wait "$session_velmora" || true
     return 0
   fi
 
-  # Headless: velmora beside the browser, AutoPlay pressed by a real click.
-  local width
-  width=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1] }')
-  xdotool windowmove --sync "$dialog" $((width - 300)) 60 >/dev/null 2>&1 || true
-  sleep 3 # chromium shows the page
-  local x y
-  x=$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ { print $4 }')
-  y=$(xwininfo -id "$dialog" | awk '/Absolute upper-left Y/ { print $4 }')
-  xdotool mousemove --sync $((x + 171)) $((y + 247)) click 1 # the AutoPlay button
-  local browser
-  browser=$(xdotool search --name "^Practice game" 2>/dev/null | head -n 1) &&
-    xdotool windowactivate "$browser" >/dev/null 2>&1 || true
+  session_start_velmora "$bin" "$run" private || { echo "== velmora did not start" >&2; return 1; }
+  if ! session_autoplay; then
+    echo "== velmora did not start playing; its log: $run/velmora.log" >&2
+    return 1
+  fi
   echo "== AutoPlay is on; a picture of the screen every 5 s in $run/screens/" \
     "(the latest: build/velmora-screen.bmp) for ${seconds}s; Ctrl+C ends it"
-  local shot=0 end=$((SECONDS + seconds))
-  while [ $SECONDS -lt $end ] && kill -0 "$velmora" 2>/dev/null; do
+  local shot=0 end=$((SECONDS + seconds)) file
+  while [ $SECONDS -lt $end ] && kill -0 "$session_velmora" 2>/dev/null; do
     sleep 5
     shot=$((shot + 1))
-    local file
     file=$(printf '%s/screens/screen-%03d.bmp' "$run" "$shot")
     "$bin/velmora-inspect" screen "$file" >/dev/null 2>&1 && cp "$file" build/velmora-screen.bmp
-    echo "   $(date +%H:%M:%S) $file; the game: $(curl -sf "${url}state" |
-      awk '$1 == "round" || $1 == "screen" || $1 == "rounds_finished" { printf "%s %s  ", $1, $2 }')"
+    echo "   $(date +%H:%M:%S) $file: round $(session_state round)," \
+      "$(session_state screen), $(session_state rounds_finished) rounds finished"
   done
   echo "== velmora's log: $run/velmora.log"
 }

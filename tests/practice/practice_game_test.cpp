@@ -154,7 +154,7 @@ TEST_F(PracticeGameTest, StrayPressesChangeNothingButTheirCounts) {
     EXPECT_EQ(game.PressOutside({900, 20}).kind, HitKind::Outside);
     EXPECT_EQ(game.totals().outsidePresses, 3);
     EXPECT_EQ(game.totals().missedPresses, 2);
-    EXPECT_EQ(game.totals().presses, 4);
+    EXPECT_EQ(game.totals().presses, 5);
 }
 
 TEST_F(PracticeGameTest, MiniGamesIgnoreTheWrongKindOfMove) {
