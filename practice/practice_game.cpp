@@ -16,11 +16,14 @@ const std::vector<int>& ButtonsOf(PracticeScreen screen) {
     static const std::vector<int> none;
     static const std::vector<int> start = {kPosDialogOk};
     static const std::vector<int> roundEnd = {kPosMainButton, kPosConfirmButton, kPosFrameEdge};
+    static const std::vector<int> tileBoard = {kPosTile};
     switch (screen) {
     case PracticeScreen::StartDialog:
         return start;
     case PracticeScreen::RoundEnd:
         return roundEnd;
+    case PracticeScreen::TileBoard:
+        return tileBoard;
     default:
         return none;
     }
@@ -38,6 +41,8 @@ Rect ButtonExtent(int position) {
         return {-50, -13, 70, 13};
     case kPosFrameEdge:
         return {23, -8, 85, 9}; // the stripes beside their edge slice
+    case kPosTile:
+        return {-32, -23, 32, 24}; // the finished tile board's patch
     default:
         return {0, 0, 0, 0};
     }
@@ -49,6 +54,8 @@ int PhaseOf(PracticeScreen screen) {
         return kPhaseOkDialog;
     case PracticeScreen::Scene:
         return kPhaseScene;
+    case PracticeScreen::TileBoard:
+        return kPhaseTileBoard;
     case PracticeScreen::Circuit:
     case PracticeScreen::Swap:
         return kPhaseMiniGame;
@@ -68,6 +75,15 @@ constexpr int kCircuitHalfTilePx = 31;
 constexpr int kCircuitColumns = 9;
 constexpr int kCircuitRows = 5;
 constexpr int kSwapEmblem = 329;
+
+// The tile board's loose tiles, relative to the origin, inside the board the
+// collector searches. Its origin sits further up and left than the other
+// screens' so that the board below it and the done mark right of it are
+// inside the picture.
+const Point kLooseTiles[] = {{300, 80}, {420, 130}, {330, 200}, {400, 290}, {290, 370}, {380, 440}};
+constexpr Point kTileBoardShift{-50, -160};
+constexpr int kLooseTileHalfWidth = 9;
+constexpr int kLooseTileHalfHeight = 11;
 
 // A press this close to an item's centre finds it (the item's disc is 9).
 constexpr int kItemReachPx = 11;
@@ -129,6 +145,8 @@ const char* ScreenName(PracticeScreen screen) {
         return "start-dialog";
     case PracticeScreen::Scene:
         return "scene";
+    case PracticeScreen::TileBoard:
+        return "tile-board";
     case PracticeScreen::Circuit:
         return "circuit";
     case PracticeScreen::Swap:
@@ -170,7 +188,11 @@ Point PracticeGame::ToWindow(Point area) {
 }
 
 Point PracticeGame::Origin() const {
-    return DefaultOrigin(PhaseOf(screen_));
+    const Point o = DefaultOrigin(PhaseOf(screen_));
+    if (screen_ == PracticeScreen::TileBoard) {
+        return {o.x + kTileBoardShift.x, o.y + kTileBoardShift.y};
+    }
+    return o;
 }
 
 void PracticeGame::StartRound() {
@@ -188,6 +210,7 @@ void PracticeGame::StartRound() {
         }
     }
     swap_ = FreshSwapBoard();
+    looseTiles_.assign(std::begin(kLooseTiles), std::end(kLooseTiles));
     Enter(PracticeScreen::StartDialog);
 }
 
@@ -228,6 +251,8 @@ HitResult PracticeGame::Press(Point down, Point up) {
         return drag ? Miss(at, "drag on a dialog") : PressButton(at);
     case PracticeScreen::Scene:
         return drag ? Miss(at, "drag in the scene") : PressScene(at);
+    case PracticeScreen::TileBoard:
+        return drag ? Miss(at, "drag on the tile board") : PressTileBoard(at);
     case PracticeScreen::Circuit:
         return drag ? Miss(at, "drag on the circuit") : PressCircuit(at);
     case PracticeScreen::Swap:
@@ -273,6 +298,10 @@ HitResult PracticeGame::PressButton(Point at) {
         const PracticeScreen was = screen_;
         if (was == PracticeScreen::StartDialog) {
             Enter(PracticeScreen::Scene);
+        } else if (was == PracticeScreen::TileBoard) {
+            score_ += kSolvedGamePoints;
+            ++totals_.miniGamesSolved;
+            Enter(PracticeScreen::Circuit);
         } else {
             StartRound();
         }
@@ -310,12 +339,41 @@ HitResult PracticeGame::PressScene(Point at) {
         std::string line = "scene " + SceneOfRound(round_).name + ": found " + name + " at " +
                            PointText(ToArea(at)) + ", score " + std::to_string(score_);
         if (ItemsLeft().empty()) {
-            Enter(PracticeScreen::Circuit);
+            Enter(PracticeScreen::TileBoard);
             line += ", scene done";
         }
         return {HitKind::Item, line};
     }
     return Miss(at, "press on no item");
+}
+
+std::vector<Point> PracticeGame::LooseTileCentres() const {
+    const Point o = DefaultOrigin(kPhaseTileBoard);
+    std::vector<Point> centres;
+    for (const Point& t : looseTiles_) {
+        centres.push_back(ToArea({o.x + kTileBoardShift.x + t.x, o.y + kTileBoardShift.y + t.y}));
+    }
+    return centres;
+}
+
+HitResult PracticeGame::PressTileBoard(Point at) {
+    if (looseTiles_.empty()) {
+        return PressButton(at);
+    }
+    const Point o = Origin();
+    for (auto it = looseTiles_.begin(); it != looseTiles_.end(); ++it) {
+        if (std::abs(at.x - (o.x + it->x)) > kLooseTileHalfWidth ||
+            std::abs(at.y - (o.y + it->y)) > kLooseTileHalfHeight) {
+            continue;
+        }
+        looseTiles_.erase(it);
+        score_ += kLooseTilePoints;
+        ++version_;
+        return {HitKind::Tile, "tile-board: took the tile at " + PointText(ToArea(at)) + ", " +
+                                   std::to_string(looseTiles_.size()) + " left, score " +
+                                   std::to_string(score_)};
+    }
+    return Miss(at, "press on no tile");
 }
 
 Point PracticeGame::CircuitTileCentre(int index) const {
@@ -373,6 +431,7 @@ ScreenSpec PracticeGame::Spec() const {
     ScreenSpec spec;
     spec.phase = PhaseOf(screen_);
     spec.homeIcon = false;
+    spec.origin = Origin();
     spec.present = ButtonsOf(screen_);
     switch (screen_) {
     case PracticeScreen::StartDialog:
@@ -386,6 +445,14 @@ ScreenSpec PracticeGame::Spec() const {
         spec.present = {kPosLetterO};
         break;
     }
+    case PracticeScreen::TileBoard:
+        // The board is done, and its patch pressable, once no tile is left.
+        spec.tiles = looseTiles_;
+        spec.tileBoardDone = looseTiles_.empty();
+        if (!spec.tileBoardDone) {
+            spec.present.clear();
+        }
+        break;
     case PracticeScreen::Circuit:
         spec.boardEmblem = kCircuitEmblem;
         spec.circuitColour1 = kCircuitStub;

@@ -1,7 +1,7 @@
 #pragma once
 // The practice game's rules: a round is a start dialog, a hidden-object
-// scene, the circuit game, the swap game and the end-of-round dialog, then
-// the next round. Presses and drags come in game-area pixels (the picture
+// scene, the tile board, the circuit game, the swap game and the
+// end-of-round dialog, then the next round. Presses and drags come in game-area pixels (the picture
 // the page shows); the game answers with what they hit, keeps the score and
 // draws its current screen with the composer. No input or output of its own.
 
@@ -14,13 +14,13 @@
 
 namespace practice {
 
-enum class PracticeScreen { StartDialog, Scene, Circuit, Swap, RoundEnd };
+enum class PracticeScreen { StartDialog, Scene, TileBoard, Circuit, Swap, RoundEnd };
 
 // What one press or drag did.
 enum class HitKind {
     Button,  // a dialog button, which moved the game on
     Item,    // a scene item found
-    Tile,    // a circuit tile turned
+    Tile,    // a circuit tile turned, or a loose tile taken off the tile board
     Move,    // a swap tile taken off the board
     Nothing, // inside the game but on nothing that reacts: costs points
     Outside, // outside the game area: counted, changes nothing
@@ -51,10 +51,11 @@ constexpr Point kAreaOffset{216, 100};
 constexpr int kAreaWidth = 848;
 constexpr int kAreaHeight = 630;
 
-// Points per found item and per swap tile, and what a miss costs; the score
+// Points per found item and per swap or loose tile, and what a miss costs; the score
 // never drops below zero.
 constexpr int kItemPoints = 50;
 constexpr int kSwapPoints = 20;
+constexpr int kLooseTilePoints = 10;
 constexpr int kSolvedGamePoints = 100;
 constexpr int kMissPenalty = 10;
 
@@ -88,6 +89,8 @@ class PracticeGame {
     std::vector<Point> ButtonCentres() const;
     Point ItemCentre(const std::string& name) const;
     Point CircuitTileCentre(int index) const;
+    // The loose tiles still on the tile board.
+    std::vector<Point> LooseTileCentres() const;
     const std::vector<std::string>& circuitTiles() const { return circuit_; }
     const std::vector<std::string>& circuitWire() const { return wire_; }
     const SwapBoard& swapBoard() const { return swap_; }
@@ -100,6 +103,7 @@ class PracticeGame {
     void Enter(PracticeScreen next);
     HitResult PressButton(Point at);
     HitResult PressScene(Point at);
+    HitResult PressTileBoard(Point at);
     HitResult PressCircuit(Point at);
     HitResult DragSwap(Point from, Point to);
     HitResult Miss(Point at, const std::string& what);
@@ -111,6 +115,7 @@ class PracticeGame {
     int score_ = 0;
     int version_ = 0;
     std::vector<std::string> found_;
+    std::vector<Point> looseTiles_; // relative to the origin
     std::vector<std::string> circuit_;
     std::vector<std::string> wire_;
     SwapBoard swap_;

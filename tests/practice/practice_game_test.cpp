@@ -1,5 +1,5 @@
 // The practice game's rules played by hand: buttons move a round on, found
-// items leave the scene and its bar, misses cost points, the two mini-games
+// items leave the scene and its bar, misses cost points, the mini-games
 // end when solved and the round ends with its score; presses outside the
 // game or malformed moves change nothing but the counts.
 
@@ -29,6 +29,17 @@ class PracticeGameTest : public ::testing::Test {
         for (const std::string& name : game.ItemsLeft()) {
             ASSERT_EQ(Click(game.ItemCentre(name)), HitKind::Item) << name;
         }
+    }
+
+    // Takes every loose tile, then presses the finished board's patch.
+    void ClearTileBoard() {
+        ASSERT_EQ(game.screen(), PracticeScreen::TileBoard);
+        EXPECT_TRUE(game.Spec().present.empty()); // no patch while tiles lie
+        for (const Point& tile : game.LooseTileCentres()) {
+            ASSERT_EQ(Click(tile), HitKind::Tile);
+        }
+        EXPECT_TRUE(game.Spec().tileBoardDone);
+        PressButton();
     }
 
     // Turns each tile until it matches the wire.
@@ -104,6 +115,7 @@ TEST_F(PracticeGameTest, ARoundFromTheStartDialogToTheNextRound) {
     EXPECT_EQ(game.roundScore(), practice::kItemPoints - practice::kMissPenalty);
 
     FindAllItems();
+    ClearTileBoard();
     ASSERT_EQ(game.screen(), PracticeScreen::Circuit);
     SolveCircuit();
     ASSERT_EQ(game.screen(), PracticeScreen::Swap);
@@ -111,10 +123,11 @@ TEST_F(PracticeGameTest, ARoundFromTheStartDialogToTheNextRound) {
     ASSERT_EQ(game.screen(), PracticeScreen::RoundEnd);
 
     const int expected = 12 * practice::kItemPoints - practice::kMissPenalty +
-                         2 * practice::kSolvedGamePoints + 6 * practice::kSwapPoints;
+                         6 * practice::kLooseTilePoints + 3 * practice::kSolvedGamePoints +
+                         6 * practice::kSwapPoints;
     EXPECT_EQ(game.totals().roundsFinished, 1);
     EXPECT_EQ(game.totals().lastRoundScore, expected);
-    EXPECT_EQ(game.totals().miniGamesSolved, 2);
+    EXPECT_EQ(game.totals().miniGamesSolved, 3);
     EXPECT_EQ(game.totals().missedPresses, 1);
     EXPECT_EQ(game.Spec().score, std::to_string(expected));
     EXPECT_EQ(game.Spec().tokens, std::to_string(game.totals().lastRoundTokens));
@@ -160,6 +173,12 @@ TEST_F(PracticeGameTest, StrayPressesChangeNothingButTheirCounts) {
 TEST_F(PracticeGameTest, MiniGamesIgnoreTheWrongKindOfMove) {
     PressButton();
     FindAllItems();
+    ASSERT_EQ(game.screen(), PracticeScreen::TileBoard);
+    // The finished board's patch does nothing while tiles lie.
+    const Point patch = game.ButtonCentres().front();
+    EXPECT_EQ(Click(patch), HitKind::Nothing);
+    EXPECT_EQ(game.LooseTileCentres().size(), 6u);
+    ClearTileBoard();
     ASSERT_EQ(game.screen(), PracticeScreen::Circuit);
     const auto tiles = game.circuitTiles();
     const Point tile = game.CircuitTileCentre(40);
