@@ -57,6 +57,7 @@ int PhaseOf(PracticeScreen screen) {
     case PracticeScreen::TileBoard:
         return kPhaseTileBoard;
     case PracticeScreen::Circuit:
+    case PracticeScreen::Drag:
     case PracticeScreen::Swap:
         return kPhaseMiniGame;
     case PracticeScreen::RoundEnd:
@@ -82,6 +83,20 @@ constexpr int kSwapEmblem = 329;
 // inside the picture.
 const Point kLooseTiles[] = {{300, 80}, {420, 130}, {330, 200}, {400, 290}, {290, 370}, {380, 440}};
 constexpr Point kTileBoardShift{-50, -160};
+
+// The drag game's level (emblem 377: six cells 59 apart, a cell wants all 81
+// of its pixels in the colour), its loose pieces and the cells open for them.
+constexpr int kDragEmblem = 377;
+constexpr Colour kDragColour = 0x3577AF;
+constexpr int kDragStepPx = 59;
+constexpr int kDragFullPx = 81;
+const int kDragPieces[] = {150, 300, 480};
+const int kDragCells[] = {kDragFullPx, 0, kDragFullPx, 0, 0, kDragFullPx};
+// The reader takes a piece this far right of its middle; the piece reaches
+// kDragPieceHalfPx either side of it.
+constexpr int kDragGripPx = 20;
+constexpr int kDragPieceHalfPx = 24;
+constexpr int kDragCellReachPx = 6;
 constexpr int kLooseTileHalfWidth = 9;
 constexpr int kLooseTileHalfHeight = 11;
 
@@ -149,6 +164,8 @@ const char* ScreenName(PracticeScreen screen) {
         return "tile-board";
     case PracticeScreen::Circuit:
         return "circuit";
+    case PracticeScreen::Drag:
+        return "drag";
     case PracticeScreen::Swap:
         return "swap";
     case PracticeScreen::RoundEnd:
@@ -211,6 +228,8 @@ void PracticeGame::StartRound() {
     }
     swap_ = FreshSwapBoard();
     looseTiles_.assign(std::begin(kLooseTiles), std::end(kLooseTiles));
+    dragPieces_.assign(std::begin(kDragPieces), std::end(kDragPieces));
+    dragCells_.assign(std::begin(kDragCells), std::end(kDragCells));
     Enter(PracticeScreen::StartDialog);
 }
 
@@ -255,6 +274,8 @@ HitResult PracticeGame::Press(Point down, Point up) {
         return drag ? Miss(at, "drag on the tile board") : PressTileBoard(at);
     case PracticeScreen::Circuit:
         return drag ? Miss(at, "drag on the circuit") : PressCircuit(at);
+    case PracticeScreen::Drag:
+        return drag ? DragPiece(at, ToWindow(up)) : Miss(at, "click on the drag game");
     case PracticeScreen::Swap:
         return drag ? DragSwap(at, ToWindow(up)) : Miss(at, "click on the swap board");
     }
@@ -402,10 +423,74 @@ HitResult PracticeGame::PressCircuit(Point at) {
     if (circuit_ == wire_) {
         score_ += kSolvedGamePoints;
         ++totals_.miniGamesSolved;
-        Enter(PracticeScreen::Swap);
+        Enter(PracticeScreen::Drag);
         line += ", wire whole, score " + std::to_string(score_);
     }
     return {HitKind::Tile, line};
+}
+
+namespace {
+
+Point DragCellCentre(Point origin, int k) {
+    return {origin.x + (kFirstDragTarget.x1 + kFirstDragTarget.x2) / 2 + k * kDragStepPx,
+            origin.y + (kFirstDragTarget.y1 + kFirstDragTarget.y2) / 2};
+}
+
+} // namespace
+
+std::vector<Point> PracticeGame::DragPieceGrips() const {
+    const Point o = DefaultOrigin(kPhaseMiniGame);
+    const int middle = (kLoosePieceStrip.y1 + kLoosePieceStrip.y2) / 2;
+    std::vector<Point> grips;
+    for (int x : dragPieces_) {
+        grips.push_back(ToArea({o.x + x + kDragGripPx, o.y + middle}));
+    }
+    return grips;
+}
+
+std::vector<Point> PracticeGame::OpenDragCells() const {
+    const Point o = DefaultOrigin(kPhaseMiniGame);
+    std::vector<Point> cells;
+    for (std::size_t k = 0; k < dragCells_.size(); ++k) {
+        if (dragCells_[k] == kDragFullPx) {
+            cells.push_back(ToArea(DragCellCentre(o, static_cast<int>(k))));
+        }
+    }
+    return cells;
+}
+
+HitResult PracticeGame::DragPiece(Point from, Point to) {
+    const Point o = Origin();
+    auto piece = dragPieces_.end();
+    if (from.y >= o.y + kLoosePieceStrip.y1 && from.y <= o.y + kLoosePieceStrip.y2) {
+        piece = std::find_if(dragPieces_.begin(), dragPieces_.end(), [&](int x) {
+            return std::abs(from.x - (o.x + x)) <= kDragPieceHalfPx;
+        });
+    }
+    int cell = -1;
+    for (std::size_t k = 0; k < dragCells_.size(); ++k) {
+        const Point c = DragCellCentre(o, static_cast<int>(k));
+        if (dragCells_[k] == kDragFullPx && std::abs(to.x - c.x) <= kDragCellReachPx &&
+            std::abs(to.y - c.y) <= kDragCellReachPx) {
+            cell = static_cast<int>(k);
+        }
+    }
+    if (piece == dragPieces_.end() || cell < 0) {
+        return Miss(from, "drag to " + PointText(ToArea(to)) + " lays no piece");
+    }
+    dragPieces_.erase(piece);
+    dragCells_[static_cast<std::size_t>(cell)] = 0; // filled: no longer shows the colour
+    score_ += kDragPiecePoints;
+    ++version_;
+    std::string line = "drag: laid the piece at " + PointText(ToArea(from)) + " in cell " +
+                       std::to_string(cell) + ", score " + std::to_string(score_);
+    if (dragPieces_.empty()) {
+        score_ += kSolvedGamePoints;
+        ++totals_.miniGamesSolved;
+        Enter(PracticeScreen::Swap);
+        line += ", every piece laid, score " + std::to_string(score_);
+    }
+    return {HitKind::Move, line};
 }
 
 HitResult PracticeGame::DragSwap(Point from, Point to) {
@@ -458,6 +543,13 @@ ScreenSpec PracticeGame::Spec() const {
         spec.circuitColour1 = kCircuitStub;
         spec.circuitColour2 = kCircuitOtherStub;
         spec.circuitTiles = circuit_;
+        break;
+    case PracticeScreen::Drag:
+        spec.boardEmblem = kDragEmblem;
+        spec.drag.colour = kDragColour;
+        spec.drag.stepPx = kDragStepPx;
+        spec.drag.countPx = dragCells_;
+        spec.drag.pieces = dragPieces_;
         break;
     case PracticeScreen::Swap:
         spec.boardEmblem = kSwapEmblem;

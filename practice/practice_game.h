@@ -1,9 +1,9 @@
 #pragma once
 // The practice game's rules: a round is a start dialog, a hidden-object
-// scene, the tile board, the circuit game, the swap game and the
-// end-of-round dialog, then the next round. Presses and drags come in game-area pixels (the picture
-// the page shows); the game answers with what they hit, keeps the score and
-// draws its current screen with the composer. No input or output of its own.
+// scene, the tile board, the circuit game, the drag game, the swap game
+// and the end-of-round dialog, then the next round. Presses and drags come in game-area pixels (the
+// picture the page shows); the game answers with what they hit, keeps the score and draws its
+// current screen with the composer. No input or output of its own.
 
 #include <string>
 #include <vector>
@@ -14,14 +14,14 @@
 
 namespace practice {
 
-enum class PracticeScreen { StartDialog, Scene, TileBoard, Circuit, Swap, RoundEnd };
+enum class PracticeScreen { StartDialog, Scene, TileBoard, Circuit, Drag, Swap, RoundEnd };
 
 // What one press or drag did.
 enum class HitKind {
     Button,  // a dialog button, which moved the game on
     Item,    // a scene item found
     Tile,    // a circuit tile turned, or a loose tile taken off the tile board
-    Move,    // a swap tile taken off the board
+    Move,    // a swap tile taken off the board, or a loose piece laid in its cell
     Nothing, // inside the game but on nothing that reacts: costs points
     Outside, // outside the game area: counted, changes nothing
 };
@@ -51,11 +51,12 @@ constexpr Point kAreaOffset{216, 100};
 constexpr int kAreaWidth = 848;
 constexpr int kAreaHeight = 630;
 
-// Points per found item and per swap or loose tile, and what a miss costs; the score
+// Points per found item, swap or loose tile and laid piece, and what a miss costs; the score
 // never drops below zero.
 constexpr int kItemPoints = 50;
 constexpr int kSwapPoints = 20;
 constexpr int kLooseTilePoints = 10;
+constexpr int kDragPiecePoints = 30;
 constexpr int kSolvedGamePoints = 100;
 constexpr int kMissPenalty = 10;
 
@@ -91,6 +92,10 @@ class PracticeGame {
     Point CircuitTileCentre(int index) const;
     // The loose tiles still on the tile board.
     std::vector<Point> LooseTileCentres() const;
+    // The drag game: where its loose pieces are taken (their middle's x
+    // plus the grip the reader reports), and the cells still open for one.
+    std::vector<Point> DragPieceGrips() const;
+    std::vector<Point> OpenDragCells() const;
     const std::vector<std::string>& circuitTiles() const { return circuit_; }
     const std::vector<std::string>& circuitWire() const { return wire_; }
     const SwapBoard& swapBoard() const { return swap_; }
@@ -106,6 +111,7 @@ class PracticeGame {
     HitResult PressTileBoard(Point at);
     HitResult PressCircuit(Point at);
     HitResult DragSwap(Point from, Point to);
+    HitResult DragPiece(Point from, Point to);
     HitResult Miss(Point at, const std::string& what);
     Point Origin() const;
 
@@ -116,6 +122,8 @@ class PracticeGame {
     int version_ = 0;
     std::vector<std::string> found_;
     std::vector<Point> looseTiles_; // relative to the origin
+    std::vector<int> dragPieces_;   // x of each loose piece's middle, relative to the origin
+    std::vector<int> dragCells_;    // coloured pixels per target cell: full wants a piece
     std::vector<std::string> circuit_;
     std::vector<std::string> wire_;
     SwapBoard swap_;

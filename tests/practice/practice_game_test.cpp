@@ -53,6 +53,16 @@ class PracticeGameTest : public ::testing::Test {
         }
     }
 
+    // Lays each loose piece in an open cell.
+    void LayDragPieces() {
+        ASSERT_EQ(game.screen(), PracticeScreen::Drag);
+        ASSERT_EQ(game.DragPieceGrips().size(), game.OpenDragCells().size());
+        while (game.screen() == PracticeScreen::Drag) {
+            ASSERT_EQ(game.Press(game.DragPieceGrips().back(), game.OpenDragCells().front()).kind,
+                      HitKind::Move);
+        }
+    }
+
     // Drags tiles off the swap board, each move found by trying every tile
     // and direction on a copy of the board.
     int ClearSwapBoard() {
@@ -118,16 +128,17 @@ TEST_F(PracticeGameTest, ARoundFromTheStartDialogToTheNextRound) {
     ClearTileBoard();
     ASSERT_EQ(game.screen(), PracticeScreen::Circuit);
     SolveCircuit();
+    LayDragPieces();
     ASSERT_EQ(game.screen(), PracticeScreen::Swap);
     EXPECT_EQ(ClearSwapBoard(), 6);
     ASSERT_EQ(game.screen(), PracticeScreen::RoundEnd);
 
     const int expected = 12 * practice::kItemPoints - practice::kMissPenalty +
-                         6 * practice::kLooseTilePoints + 3 * practice::kSolvedGamePoints +
-                         6 * practice::kSwapPoints;
+                         6 * practice::kLooseTilePoints + 3 * practice::kDragPiecePoints +
+                         4 * practice::kSolvedGamePoints + 6 * practice::kSwapPoints;
     EXPECT_EQ(game.totals().roundsFinished, 1);
     EXPECT_EQ(game.totals().lastRoundScore, expected);
-    EXPECT_EQ(game.totals().miniGamesSolved, 3);
+    EXPECT_EQ(game.totals().miniGamesSolved, 4);
     EXPECT_EQ(game.totals().missedPresses, 1);
     EXPECT_EQ(game.Spec().score, std::to_string(expected));
     EXPECT_EQ(game.Spec().tokens, std::to_string(game.totals().lastRoundTokens));
@@ -187,6 +198,16 @@ TEST_F(PracticeGameTest, MiniGamesIgnoreTheWrongKindOfMove) {
     EXPECT_EQ(game.circuitTiles(), tiles);
 
     SolveCircuit();
+    ASSERT_EQ(game.screen(), PracticeScreen::Drag);
+    // A piece only goes into a cell that shows the colour, and only by a drag.
+    const Point grip = game.DragPieceGrips().front();
+    const Point open = game.OpenDragCells().front();
+    EXPECT_EQ(Click(grip), HitKind::Nothing);
+    EXPECT_EQ(game.Press(grip, {open.x + 59, open.y}).kind, HitKind::Nothing);
+    EXPECT_EQ(game.Press({grip.x, grip.y - 60}, open).kind, HitKind::Nothing);
+    EXPECT_EQ(game.DragPieceGrips().size(), 3u);
+    LayDragPieces();
+
     ASSERT_EQ(game.screen(), PracticeScreen::Swap);
     const Point o = DefaultOrigin(17);
     const Point corner = PracticeGame::ToArea(SwapTileCentre(game.swapBoard(), o, 0, 0));
