@@ -1,9 +1,10 @@
 #pragma once
 // The practice game's rules: a round is a start dialog, a hidden-object
-// scene, the tile board, the circuit game, the drag game, the swap game
-// and the end-of-round dialog, then the next round. Presses and drags come in game-area pixels (the
-// picture the page shows); the game answers with what they hit, keeps the score and draws its
-// current screen with the composer. No input or output of its own.
+// scene, the tile board, the circuit game, the drag game, the swap game and
+// the end-of-round dialog, then the next round. Presses and drags come in
+// game-area pixels (the picture the page shows); the game answers with what
+// they hit, keeps the score and draws its current screen with the composer.
+// No input or output of its own.
 
 #include <string>
 #include <vector>
@@ -51,8 +52,8 @@ constexpr Point kAreaOffset{216, 100};
 constexpr int kAreaWidth = 848;
 constexpr int kAreaHeight = 630;
 
-// Points per found item, swap or loose tile and laid piece, and what a miss costs; the score
-// never drops below zero.
+// Points per found item, swap or loose tile and laid piece, and what a miss
+// costs; the score never drops below zero.
 constexpr int kItemPoints = 50;
 constexpr int kSwapPoints = 20;
 constexpr int kLooseTilePoints = 10;
@@ -62,7 +63,7 @@ constexpr int kMissPenalty = 10;
 
 class PracticeGame {
   public:
-    // The pack draws the screens and gives the buttons their size.
+    // The pack draws the screens; it must outlive the game.
     explicit PracticeGame(TemplatePack& pack);
 
     PracticeScreen screen() const { return screen_; }

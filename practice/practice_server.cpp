@@ -2,7 +2,8 @@
 // The page (practice/web/index.html) shows the game area's picture and
 // reports presses and drags; the game's rules live in PracticeGame. Every
 // press and every change of screen goes to the log, and /state tells the
-// totals, so a test can compare them with what velmora counted.
+// totals and the page's zoom, so a test can compare them with what velmora
+// counted and did.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -162,6 +163,19 @@ class Server {
             std::lock_guard<std::mutex> lock(mutex_);
             Report(game_.PressOutside({*x, *y}));
             Send(fd, 200, "text/plain", std::to_string(game_.version()) + "\n");
+        } else if (r.path == "/zoom") {
+            const auto percent = IntOf(r, "percent");
+            if (!percent || *percent < kMinZoomPercent || *percent > kMaxZoomPercent) {
+                Log("bad zoom request: percent is not a whole number from 25 to 500");
+                Send(fd, 400, "text/plain", "percent is a whole number from 25 to 500\n");
+                return;
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (*percent != zoomPercent_) {
+                zoomPercent_ = *percent;
+                Log("page zoom " + std::to_string(zoomPercent_) + " percent");
+            }
+            Send(fd, 200, "text/plain", "ok\n");
         } else {
             Send(fd, 404, "text/plain", "not found\n");
         }
@@ -183,7 +197,8 @@ class Server {
             << "missed_presses " << t.missedPresses << "\n"
             << "outside_presses " << t.outsidePresses << "\n"
             << "items_found " << t.itemsFound << "\n"
-            << "minigames_solved " << t.miniGamesSolved << "\n";
+            << "minigames_solved " << t.miniGamesSolved << "\n"
+            << "page_zoom " << zoomPercent_ << "\n";
         return out.str();
     }
 
@@ -222,9 +237,14 @@ class Server {
         }
     }
 
+    // The page reports the browser's zoom, so a test can tell it was reset.
+    static constexpr int kMinZoomPercent = 25;
+    static constexpr int kMaxZoomPercent = 500;
+
     Options options_;
     std::mutex mutex_;
     practice::PracticeGame game_;
+    int zoomPercent_ = 0; // 0 until the page tells
     std::mutex logMutex_;
     std::ofstream log_;
 };

@@ -37,17 +37,26 @@ fail() {
   exit 1
 }
 
+if ! command -v chromium >/dev/null; then
+  echo "practice_e2e: chromium is not installed; skipped"
+  exit 77
+fi
+
 session_start_trap "$tmp" "$bin" || fail "the trap window did not come up"
 session_start_game "$bin" "$tmp" || fail "the practice server did not start"
 session_start_browser "$tmp" || fail "chromium did not show the page"
+zoom_is() { [ "$(session_state page_zoom)" = "$1" ]; }
 session_zoom_in
+session_wait_for 20 zoom_is 125 ||
+  fail "the page never showed at 125 percent (it reports $(session_state page_zoom))"
 session_start_velmora "$bin" "$tmp" private || fail "velmora's window did not come up"
 session_autoplay || fail "velmora did not find the game, or AutoPlay did not start"
 grep -q "zoom reset sent" "$tmp/velmora.log" || fail "velmora found the game without a zoom reset"
+session_wait_for 5 zoom_is 100 || fail "the page is at $(session_state page_zoom) percent"
 started=$SECONDS
 state() { session_state "$1"; }
 
-# 4. Play until the rounds are done, watching both sides.
+# Play until the rounds are done, watching both sides.
 end=$((SECONDS + limit))
 while [ $SECONDS -lt $end ]; do
   done_rounds=$(state rounds_finished)

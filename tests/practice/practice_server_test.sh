@@ -24,13 +24,16 @@ curl -sf "$url/screen.bmp" -o "$tmp/screen.bmp" || fail "no picture"
 
 # Malformed presses: each refused with 400 and a log line, the game untouched.
 for bad in "/press?x1=10&y1=10&x2=10" "/press?x1=1e3&y1=0&x2=0&y2=0" "/press?x1=&y1=1&x2=1&y2=1" \
-  "/outside?x=5"; do
+  "/outside?x=5" "/zoom?percent=9000"; do
   [ "$(status POST "$bad")" = 400 ] || fail "$bad was not refused"
 done
-[ "$(grep -c "bad .*request" "$tmp/log")" -eq 4 ] || fail "not every refusal was logged"
+[ "$(grep -c "bad .*request" "$tmp/log")" -eq 5 ] || fail "not every refusal was logged"
 [ "$(status GET /nowhere)" = 404 ] || fail "an unknown path was served"
 [ "$(state presses)" = 0 ] || fail "a refused press was counted"
 [ "$(state screen)" = start-dialog ] || fail "a refused press moved the game on"
+[ "$(state page_zoom)" = 0 ] || fail "a refused zoom was taken"
+[ "$(status POST "/zoom?percent=125")" = 200 ] && [ "$(state page_zoom)" = 125 ] ||
+  fail "the page's zoom was not taken"
 
 # A good press on nothing counts and costs nothing below zero.
 [ "$(status POST "/press?x1=5&y1=5&x2=5&y2=5")" = 200 ] || fail "a good press was refused"
