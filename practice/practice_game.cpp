@@ -17,6 +17,7 @@ const std::vector<int>& ButtonsOf(PracticeScreen screen) {
     static const std::vector<int> start = {kPosDialogOk};
     static const std::vector<int> roundEnd = {kPosMainButton, kPosConfirmButton, kPosFrameEdge};
     static const std::vector<int> tileBoard = {kPosTile};
+    static const std::vector<int> sceneDone = {kPosContinueButton};
     switch (screen) {
     case PracticeScreen::StartDialog:
         return start;
@@ -24,6 +25,8 @@ const std::vector<int>& ButtonsOf(PracticeScreen screen) {
         return roundEnd;
     case PracticeScreen::TileBoard:
         return tileBoard;
+    case PracticeScreen::SceneDone:
+        return sceneDone;
     default:
         return none;
     }
@@ -43,6 +46,8 @@ Rect ButtonExtent(int position) {
         return {23, -8, 85, 9}; // the stripes beside their edge slice
     case kPosTile:
         return {-32, -23, 32, 24}; // the finished tile board's patch
+    case kPosContinueButton:
+        return {-117, -16, 41, 15}; // the word sits at the button's right end
     default:
         return {0, 0, 0, 0};
     }
@@ -54,6 +59,8 @@ int PhaseOf(PracticeScreen screen) {
         return kPhaseOkDialog;
     case PracticeScreen::Scene:
         return kPhaseScene;
+    case PracticeScreen::SceneDone:
+        return kPhaseContinue;
     case PracticeScreen::TileBoard:
         return kPhaseTileBoard;
     case PracticeScreen::Circuit:
@@ -160,6 +167,8 @@ const char* ScreenName(PracticeScreen screen) {
         return "start-dialog";
     case PracticeScreen::Scene:
         return "scene";
+    case PracticeScreen::SceneDone:
+        return "scene-done";
     case PracticeScreen::TileBoard:
         return "tile-board";
     case PracticeScreen::Circuit:
@@ -266,6 +275,7 @@ HitResult PracticeGame::Press(Point down, Point up) {
         std::abs(up.x - down.x) > kClickSlackPx || std::abs(up.y - down.y) > kClickSlackPx;
     switch (screen_) {
     case PracticeScreen::StartDialog:
+    case PracticeScreen::SceneDone:
     case PracticeScreen::RoundEnd:
         return drag ? Miss(at, "drag on a dialog") : PressButton(at);
     case PracticeScreen::Scene:
@@ -319,6 +329,8 @@ HitResult PracticeGame::PressButton(Point at) {
         const PracticeScreen was = screen_;
         if (was == PracticeScreen::StartDialog) {
             Enter(PracticeScreen::Scene);
+        } else if (was == PracticeScreen::SceneDone) {
+            Enter(PracticeScreen::TileBoard);
         } else if (was == PracticeScreen::TileBoard) {
             score_ += kSolvedGamePoints;
             ++totals_.miniGamesSolved;
@@ -360,7 +372,7 @@ HitResult PracticeGame::PressScene(Point at) {
         std::string line = "scene " + SceneOfRound(round_).name + ": found " + name + " at " +
                            PointText(ToArea(at)) + ", score " + std::to_string(score_);
         if (ItemsLeft().empty()) {
-            Enter(PracticeScreen::TileBoard);
+            Enter(PracticeScreen::SceneDone);
             line += ", scene done";
         }
         return {HitKind::Item, line};
@@ -520,6 +532,7 @@ ScreenSpec PracticeGame::Spec() const {
     spec.present = ButtonsOf(screen_);
     switch (screen_) {
     case PracticeScreen::StartDialog:
+    case PracticeScreen::SceneDone:
         break;
     case PracticeScreen::Scene: {
         spec.variant = 1;

@@ -1,6 +1,6 @@
 #pragma once
 // The practice game's rules: a round is a start dialog, a hidden-object
-// scene, the tile board, the circuit game, the drag game, the swap game and
+// scene, a dialog with Continue, the tile board, the circuit game, the drag game, the swap game and
 // the end-of-round dialog, then the next round. Presses and drags come in
 // game-area pixels (the picture the page shows); the game answers with what
 // they hit, keeps the score and draws its current screen with the composer.
@@ -15,7 +15,16 @@
 
 namespace practice {
 
-enum class PracticeScreen { StartDialog, Scene, TileBoard, Circuit, Drag, Swap, RoundEnd };
+enum class PracticeScreen {
+    StartDialog,
+    Scene,
+    SceneDone, // a dialog with Continue
+    TileBoard,
+    Circuit,
+    Drag,
+    Swap,
+    RoundEnd,
+};
 
 // What one press or drag did.
 enum class HitKind {

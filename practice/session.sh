@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by tools/run.sh, tools/soak.sh and the end-to-end test: starts the
 # practice game's server, Chromium showing it and velmora on $DISPLAY, and
 # presses AutoPlay with a real click once velmora has found the game.
@@ -102,7 +103,7 @@ session_start_velmora() {
   session_velmora_log=$dir/velmora.log
   (cd "$folder" && exec setsid ./velmora 2>"$session_velmora_log") &
   session_velmora=$!
-  session_pids+=($session_velmora)
+  session_pids+=("$session_velmora")
   session_wait_for 30 xdotool search --name "^Velmora 9.4" || return 1
   session_dialog=$(xdotool search --name "^Velmora 9.4" | head -n 1)
   # Beside the browser, so it covers no part of the game.

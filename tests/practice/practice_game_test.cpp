@@ -31,8 +31,11 @@ class PracticeGameTest : public ::testing::Test {
         }
     }
 
-    // Takes every loose tile, then presses the finished board's patch.
+    // Continues past the scene's end, takes every loose tile, then presses
+    // the finished board's patch.
     void ClearTileBoard() {
+        ASSERT_EQ(game.screen(), PracticeScreen::SceneDone);
+        PressButton();
         ASSERT_EQ(game.screen(), PracticeScreen::TileBoard);
         EXPECT_TRUE(game.Spec().present.empty()); // no patch while tiles lie
         for (const Point& tile : game.LooseTileCentres()) {
@@ -184,12 +187,16 @@ TEST_F(PracticeGameTest, StrayPressesChangeNothingButTheirCounts) {
 TEST_F(PracticeGameTest, MiniGamesIgnoreTheWrongKindOfMove) {
     PressButton();
     FindAllItems();
+    PressButton(); // Continue
     ASSERT_EQ(game.screen(), PracticeScreen::TileBoard);
     // The finished board's patch does nothing while tiles lie.
     const Point patch = game.ButtonCentres().front();
     EXPECT_EQ(Click(patch), HitKind::Nothing);
     EXPECT_EQ(game.LooseTileCentres().size(), 6u);
-    ClearTileBoard();
+    for (const Point& tile : game.LooseTileCentres()) {
+        ASSERT_EQ(Click(tile), HitKind::Tile);
+    }
+    PressButton();
     ASSERT_EQ(game.screen(), PracticeScreen::Circuit);
     const auto tiles = game.circuitTiles();
     const Point tile = game.CircuitTileCentre(40);
