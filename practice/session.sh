@@ -119,11 +119,16 @@ session_autoplay() {
   # only once velmora has found the game.
   xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
   session_wait_for 60 grep -q "status: Monitoring game" "$session_velmora_log" || return 1
-  local x y
-  x=$(xwininfo -id "$session_dialog" | awk '/Absolute upper-left X/ { print $4 }')
-  y=$(xwininfo -id "$session_dialog" | awk '/Absolute upper-left Y/ { print $4 }')
-  # The AutoPlay button's middle, in the dialog's client area.
-  xdotool mousemove --sync $((x + 171)) $((y + 247)) click 1
+  local info x y top
+  info=$(xwininfo -id "$session_dialog")
+  x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+  # Whatever the window holds above its 328-pixel skin (a menu bar) pushes
+  # the skin down.
+  top=$(($(awk '/Height:/ { print $2 }' <<<"$info") - 328))
+  [ "$top" -ge 0 ] || top=0
+  # The AutoPlay button's middle, in the skin's pixels.
+  xdotool mousemove --sync $((x + 171)) $((y + top + 247)) click 1
   xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
   session_wait_for 10 grep -q "status: Playing" "$session_velmora_log"
 }
