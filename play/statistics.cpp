@@ -51,6 +51,10 @@ void Statistics::UpdateStatistics(const std::string& signature, bool anchorInLef
     hiScore_ = std::max(hiScore_, score);
     tokens_ += tokens;
     ShowLines();
+    // The counts in the log too, for a bug report and for the end-to-end test.
+    kLog.info("STATS Rounds: " + std::to_string(rounds_) + " HiScore: " + std::to_string(hiScore_) +
+              " Tokens: " + std::to_string(tokens_) + " (this round: score " +
+              std::to_string(score) + ", tokens " + std::to_string(tokens) + ")");
 }
 
 } // namespace play

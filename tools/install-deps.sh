@@ -9,7 +9,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format-14
   libstb-dev libpng-dev
   libx11-dev libxext-dev libxtst-dev libxi-dev
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xdotool x11-utils curl
   libopencv-dev
   chromium
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-multimedia-dev
