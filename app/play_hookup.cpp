@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
 
 #include "app/base_template_dlg.h"
 #include "app/bug_report_dlg.h"
@@ -86,6 +89,14 @@ PlayHookup::PlayHookup(CBaseTemplateDlg& dialog)
                              [&dialog](int delayMs) { dialog.clock().SleepMs(delayMs); },
                              [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }),
       executor_(dialog.game(), wait_) {
+    // Asleep in the event loop until an event or the wait's end: timers and
+    // clicks still run inside a wait, and an idle wait costs no wake-ups.
+    wait_.SetWaitEvents([](std::uint32_t maxMs) {
+        QEventLoop loop;
+        QTimer::singleShot(std::chrono::milliseconds(maxMs), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    });
     game_ = std::make_unique<play::LiveGame>(dialog.game(), dialog.engine(), executor_,
                                              dialog.platformInput());
     timers_ = std::make_unique<Timers>(dialog.timers());

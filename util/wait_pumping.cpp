@@ -15,8 +15,12 @@ std::uint32_t WaitPump::WaitPumping(std::uint32_t delayMs) {
     const std::uint32_t begin = tickMs_();
     std::uint32_t elapsed = 0;
     while (elapsed < delayMs) {
-        PumpMessages();
-        sleepMs_(1);
+        if (waitEvents_) {
+            waitEvents_(delayMs - elapsed);
+        } else {
+            PumpMessages();
+            sleepMs_(1);
+        }
         elapsed = tickMs_() - begin;
     }
     return elapsed;

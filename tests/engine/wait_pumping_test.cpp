@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "util/wait_pumping.h"
 
@@ -50,6 +51,29 @@ TEST(WaitPumping, PumpsUntilTheDelayHasPassed) {
         EXPECT_EQ(t.pumps, c.pumps) << c.name;
         EXPECT_EQ(t.sleeps, c.pumps) << c.name;
     }
+}
+
+TEST(WaitPumping, AToolkitWaitIsAskedForWhatIsLeft) {
+    FakeTime t;
+    t.nowMs = 500;
+    WaitPump pump = MakePump(t);
+    std::vector<std::uint32_t> asked;
+    // Events wake the wait early twice, after 100 and 300 ms.
+    std::vector<std::uint32_t> wakeAfterMs = {100, 300};
+    pump.SetWaitEvents([&](std::uint32_t maxMs) {
+        asked.push_back(maxMs);
+        std::uint32_t slept = maxMs;
+        if (!wakeAfterMs.empty()) {
+            slept = wakeAfterMs.front();
+            wakeAfterMs.erase(wakeAfterMs.begin());
+        }
+        t.nowMs += slept;
+    });
+    EXPECT_EQ(pump.WaitPumping(0), 0u);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(pump.WaitPumping(602), 602u);
+    EXPECT_EQ(asked, (std::vector<std::uint32_t>{602, 502, 202}));
+    EXPECT_EQ(t.pumps + t.sleeps, 0); // no busy pumping beside the toolkit's wait
 }
 
 TEST(WaitPumping, WithoutAPumpStillWaits) {
