@@ -6,6 +6,7 @@
 #include "screen/image/bitmap_ops.h"
 #include "state/game_phase.h"
 #include "state/signature.h"
+#include "tools/packgen/board_pictures.h"
 #include "tools/packgen/practice_scenes.h"
 
 namespace practice {
@@ -67,6 +68,7 @@ int PhaseOf(PracticeScreen screen) {
     case PracticeScreen::Grid:
     case PracticeScreen::Puzzle:
     case PracticeScreen::Match:
+    case PracticeScreen::Column:
     case PracticeScreen::Drag:
     case PracticeScreen::Swap:
         return kPhaseMiniGame;
@@ -106,6 +108,26 @@ constexpr int kMatchTitle = 20;
 constexpr int kMatchPieces = 32;
 constexpr int kLoosePiecesAtStart = 3;
 constexpr int kPieceReachPx = 9;
+// The column game (emblem 333): the four-cell column. A wrong cell shows a
+// picture no round ever takes as right; each round's right pictures are new,
+// so the reader, which learns the picture it sees after a drag, learns only
+// right ones, and its last drag always leaves a new picture to learn.
+constexpr int kColumnEmblem = 333;
+constexpr int kColumnCells = 4;
+constexpr int kFirstRightPicture = 20;
+constexpr int kPicturesBeforeRepeat = 1200;
+// The reader's drag ends 11 to 23 pixels left of its grip.
+constexpr int kColumnDragMinPx = 5;
+constexpr int kColumnDragMaxPx = 30;
+
+Image ColumnPicture(int round, int cell, bool right) {
+    if (!right) {
+        return skin::StrangerCellPicture(cell);
+    }
+    return skin::StrangerCellPicture(kFirstRightPicture +
+                                     (round * kColumnCells + cell) % kPicturesBeforeRepeat);
+}
+
 // How close to the finishing press the reader's next press counts as its echo.
 constexpr int kEchoReachPx = 9;
 
@@ -204,6 +226,8 @@ const char* ScreenName(PracticeScreen screen) {
         return "puzzle";
     case PracticeScreen::Match:
         return "match-pieces";
+    case PracticeScreen::Column:
+        return "column";
     case PracticeScreen::Drag:
         return "drag";
     case PracticeScreen::Swap:
@@ -270,6 +294,7 @@ void PracticeGame::StartRound() {
     looseTiles_.assign(std::begin(kLooseTiles), std::end(kLooseTiles));
     gridEmpty_.assign(std::begin(kGridEmptyCells), std::end(kGridEmptyCells));
     echo_ = {-1, -1};
+    columnRight_.assign(kColumnCells, false);
     dragPieces_.assign(std::begin(kDragPieces), std::end(kDragPieces));
     dragCells_.assign(std::begin(kDragCells), std::end(kDragCells));
     Enter(PracticeScreen::StartDialog);
@@ -330,6 +355,8 @@ HitResult PracticeGame::Press(Point down, Point up) {
     case PracticeScreen::Puzzle:
     case PracticeScreen::Match:
         return PressPieces(at, ToWindow(up), drag);
+    case PracticeScreen::Column:
+        return drag ? DragColumn(at, ToWindow(up)) : Miss(at, "click on the column");
     case PracticeScreen::Drag:
         return drag ? DragPiece(at, ToWindow(up)) : Miss(at, "click on the drag game");
     case PracticeScreen::Swap:
@@ -588,7 +615,8 @@ HitResult PracticeGame::LayPiece(int piece, Point at) {
         echo_ = at;
         // The boards keep apart: the reader forgets a board's picture only on
         // another screen.
-        Enter(screen_ == PracticeScreen::Puzzle ? PracticeScreen::Drag : PracticeScreen::Swap);
+        Enter(screen_ == PracticeScreen::Puzzle ? PracticeScreen::Drag : PracticeScreen::Column);
+        columnMovedMs_ = nowMs_;
         line += ", board whole, score " + std::to_string(score_);
     }
     return {HitKind::Move, line};
@@ -629,6 +657,58 @@ HitResult PracticeGame::PressPieces(Point from, Point to, bool drag) {
                                    PointText(ToArea(from)) + " stays"};
     }
     return Miss(from, drag ? "drag from no loose piece" : "press on no loose piece");
+}
+
+std::string PracticeGame::Tick(std::int64_t nowMs) {
+    nowMs_ = nowMs;
+    if (screen_ != PracticeScreen::Column || !ColumnRight() ||
+        nowMs_ - columnMovedMs_ < kColumnSettleMs) {
+        return {};
+    }
+    score_ += kSolvedGamePoints;
+    ++totals_.miniGamesSolved;
+    Enter(PracticeScreen::Swap);
+    return "column: every cell right and left alone, score " + std::to_string(score_);
+}
+
+bool PracticeGame::ColumnRight() const {
+    return std::all_of(columnRight_.begin(), columnRight_.end(), [](bool right) { return right; });
+}
+
+Point PracticeGame::ColumnCellCentre(int i) const {
+    const Point o = DefaultOrigin(kPhaseMiniGame);
+    const Rect cell = ColumnCellsFor(0)[static_cast<std::size_t>(i)];
+    return ToArea({o.x + (cell.x1 + cell.x2) / 2, o.y + (cell.y1 + cell.y2) / 2});
+}
+
+HitResult PracticeGame::DragColumn(Point from, Point to) {
+    const Point o = Origin();
+    const std::vector<Rect> cells = ColumnCellsFor(0);
+    const int left = from.x - to.x;
+    for (std::size_t i = 0; i < cells.size() && i < columnRight_.size(); ++i) {
+        const Rect& c = cells[i];
+        if (from.x < o.x + c.x1 || from.x > o.x + c.x2 || from.y < o.y + c.y1 ||
+            from.y > o.y + c.y2) {
+            continue;
+        }
+        if (left < kColumnDragMinPx || left > kColumnDragMaxPx ||
+            std::abs(to.y - from.y) > kClickSlackPx) {
+            break;
+        }
+        columnMovedMs_ = nowMs_;
+        std::string line =
+            "column: dragged cell " + std::to_string(i) + " at " + PointText(ToArea(from));
+        // A right cell takes another drag without harm: the reader drags a
+        // cell until it has learnt its picture.
+        if (columnRight_[i]) {
+            return {HitKind::Move, line + ", already right"};
+        }
+        columnRight_[i] = true;
+        score_ += kColumnCellPoints;
+        ++version_;
+        return {HitKind::Move, line + ", now right, score " + std::to_string(score_)};
+    }
+    return Miss(from, "drag to " + PointText(ToArea(to)) + " moves no cell");
 }
 
 namespace {
@@ -770,6 +850,13 @@ ScreenSpec PracticeGame::Spec() const {
             spec.loosePieces.push_back({piece, centre});
         }
         spec.placedPieces = laid_;
+        break;
+    case PracticeScreen::Column:
+        spec.boardEmblem = kColumnEmblem;
+        for (std::size_t i = 0; i < columnRight_.size(); ++i) {
+            spec.column.cells.push_back(
+                ColumnPicture(round_, static_cast<int>(i), columnRight_[i]));
+        }
         break;
     case PracticeScreen::Drag:
         spec.boardEmblem = kDragEmblem;

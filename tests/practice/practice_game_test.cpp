@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "practice/practice_game.h"
 
@@ -94,7 +95,28 @@ class PracticeGameTest : public ::testing::Test {
             const auto [piece, at] = *game.LoosePieces().begin();
             ASSERT_EQ(game.Press(at, game.PieceSlot(piece)).kind, HitKind::Move);
         }
+        EXPECT_EQ(game.screen(), PracticeScreen::Column);
+    }
+
+    // Drags each column cell left as the reader does, some twice, at one
+    // drag a second from nowMs; the right column moves on only once it has
+    // been left alone long enough. Answers the time it moved on.
+    std::int64_t RightenColumn(std::int64_t nowMs) {
+        EXPECT_EQ(game.screen(), PracticeScreen::Column);
+        for (int i = 0; i < 4; ++i) {
+            const Point c = game.ColumnCellCentre(i);
+            for (int again = 0; again < 2; ++again) {
+                nowMs += 1000;
+                EXPECT_EQ(game.Tick(nowMs), "");
+                EXPECT_EQ(game.Press(c, {c.x + 4 * i - 23, c.y}).kind, HitKind::Move);
+            }
+        }
+        EXPECT_TRUE(game.ColumnRight());
+        EXPECT_EQ(game.Tick(nowMs + practice::kColumnSettleMs - 1), "");
+        EXPECT_EQ(game.screen(), PracticeScreen::Column);
+        EXPECT_NE(game.Tick(nowMs + practice::kColumnSettleMs), "");
         EXPECT_EQ(game.screen(), PracticeScreen::Swap);
+        return nowMs + practice::kColumnSettleMs;
     }
 
     // Lays each loose piece in an open cell.
@@ -176,6 +198,7 @@ TEST_F(PracticeGameTest, ARoundFromTheStartDialogToTheNextRound) {
     LayPuzzlePieces();
     LayDragPieces();
     LayMatchPieces();
+    RightenColumn(0);
     ASSERT_EQ(game.screen(), PracticeScreen::Swap);
     EXPECT_EQ(ClearSwapBoard(), 6);
     ASSERT_EQ(game.screen(), PracticeScreen::RoundEnd);
@@ -183,10 +206,11 @@ TEST_F(PracticeGameTest, ARoundFromTheStartDialogToTheNextRound) {
     const int expected = 12 * practice::kItemPoints - practice::kMissPenalty +
                          6 * practice::kLooseTilePoints + 5 * practice::kGridCellPoints +
                          6 * practice::kBoardPiecePoints + 3 * practice::kDragPiecePoints +
-                         7 * practice::kSolvedGamePoints + 6 * practice::kSwapPoints;
+                         4 * practice::kColumnCellPoints + 8 * practice::kSolvedGamePoints +
+                         6 * practice::kSwapPoints;
     EXPECT_EQ(game.totals().roundsFinished, 1);
     EXPECT_EQ(game.totals().lastRoundScore, expected);
-    EXPECT_EQ(game.totals().miniGamesSolved, 7);
+    EXPECT_EQ(game.totals().miniGamesSolved, 8);
     EXPECT_EQ(game.totals().missedPresses, 1);
     EXPECT_EQ(game.Spec().score, std::to_string(expected));
     EXPECT_EQ(game.Spec().tokens, std::to_string(game.totals().lastRoundTokens));
@@ -286,6 +310,20 @@ TEST_F(PracticeGameTest, MiniGamesIgnoreTheWrongKindOfMove) {
     EXPECT_EQ(game.DragPieceGrips().size(), 3u);
     LayDragPieces();
     LayMatchPieces();
+
+    // The column: a click, a drag the wrong way or from beside a cell turns
+    // nothing; a wrong column stays however long it is left alone, and a
+    // right cell's picture is one the reader has never seen.
+    const Point top = game.ColumnCellCentre(0);
+    const Image wrong = game.Render();
+    EXPECT_EQ(Click(top), HitKind::Nothing);
+    EXPECT_EQ(game.Press(top, {top.x + 20, top.y}).kind, HitKind::Nothing);
+    EXPECT_EQ(game.Press({top.x - 15, top.y}, {top.x - 35, top.y}).kind, HitKind::Nothing);
+    EXPECT_EQ(game.Tick(60000), "");
+    EXPECT_EQ(game.screen(), PracticeScreen::Column);
+    EXPECT_EQ(game.Press(top, {top.x - 23, top.y}).kind, HitKind::Move);
+    EXPECT_NE(game.Render().pixel(top.x, top.y), wrong.pixel(top.x, top.y));
+    RightenColumn(60000);
 
     ASSERT_EQ(game.screen(), PracticeScreen::Swap);
     const Point o = DefaultOrigin(17);
