@@ -6,6 +6,7 @@
 #include "screen/image/bitmap_ops.h"
 #include "state/game_phase.h"
 #include "state/signature.h"
+#include "tools/packgen/board_pictures.h"
 #include "tools/packgen/practice_scenes.h"
 
 namespace practice {
@@ -64,6 +65,10 @@ int PhaseOf(PracticeScreen screen) {
     case PracticeScreen::TileBoard:
         return kPhaseTileBoard;
     case PracticeScreen::Circuit:
+    case PracticeScreen::Grid:
+    case PracticeScreen::Puzzle:
+    case PracticeScreen::Match:
+    case PracticeScreen::Column:
     case PracticeScreen::Drag:
     case PracticeScreen::Swap:
         return kPhaseMiniGame;
@@ -83,6 +88,48 @@ constexpr int kCircuitHalfTilePx = 31;
 constexpr int kCircuitColumns = 9;
 constexpr int kCircuitRows = 5;
 constexpr int kSwapEmblem = 329;
+
+// The grid game's empty-cell board (emblem 286): the cells, {column, row},
+// that start empty, and how far from a cell's centre a press still hits it.
+constexpr int kGridEmblem = 286;
+const Point kGridEmptyCells[] = {{1, 0}, {6, 3}, {3, 2}, {0, 4}, {7, 1}};
+constexpr int kGridCellReachPx = 20;
+constexpr int kGridColumns = 8;
+constexpr int kGridRows = 5;
+
+// The piece boards: the puzzle of picture 0 in 24 pieces (emblem 288, title
+// 23) and the matching pieces of picture 0 in 32 (title 20, the mini-game
+// mark). Most pieces start laid so a board takes a few moves; a press this
+// close to a piece's centre takes it.
+constexpr int kPuzzleEmblem = 288;
+constexpr int kPuzzleTitle = 23;
+constexpr int kPuzzlePieces = 24;
+constexpr int kMatchTitle = 20;
+constexpr int kMatchPieces = 32;
+constexpr int kLoosePiecesAtStart = 3;
+constexpr int kPieceReachPx = 9;
+// The column game (emblem 333): the four-cell column. A wrong cell shows a
+// picture no round ever takes as right; each round's right pictures are new,
+// so the reader, which learns the picture it sees after a drag, learns only
+// right ones, and its last drag always leaves a new picture to learn.
+constexpr int kColumnEmblem = 333;
+constexpr int kColumnCells = 4;
+constexpr int kFirstRightPicture = 20;
+constexpr int kPicturesBeforeRepeat = 1200;
+// The reader's drag ends 11 to 23 pixels left of its grip.
+constexpr int kColumnDragMinPx = 5;
+constexpr int kColumnDragMaxPx = 30;
+
+Image ColumnPicture(int round, int cell, bool right) {
+    if (!right) {
+        return skin::StrangerCellPicture(cell);
+    }
+    return skin::StrangerCellPicture(kFirstRightPicture +
+                                     (round * kColumnCells + cell) % kPicturesBeforeRepeat);
+}
+
+// How close to the finishing press the reader's next press counts as its echo.
+constexpr int kEchoReachPx = 9;
 
 // The tile board's loose tiles, relative to the origin, inside the board the
 // collector searches. Its origin sits further up and left than the other
@@ -173,6 +220,14 @@ const char* ScreenName(PracticeScreen screen) {
         return "tile-board";
     case PracticeScreen::Circuit:
         return "circuit";
+    case PracticeScreen::Grid:
+        return "grid";
+    case PracticeScreen::Puzzle:
+        return "puzzle";
+    case PracticeScreen::Match:
+        return "match-pieces";
+    case PracticeScreen::Column:
+        return "column";
     case PracticeScreen::Drag:
         return "drag";
     case PracticeScreen::Swap:
@@ -237,6 +292,9 @@ void PracticeGame::StartRound() {
     }
     swap_ = FreshSwapBoard();
     looseTiles_.assign(std::begin(kLooseTiles), std::end(kLooseTiles));
+    gridEmpty_.assign(std::begin(kGridEmptyCells), std::end(kGridEmptyCells));
+    echo_ = {-1, -1};
+    columnRight_.assign(kColumnCells, false);
     dragPieces_.assign(std::begin(kDragPieces), std::end(kDragPieces));
     dragCells_.assign(std::begin(kDragCells), std::end(kDragCells));
     Enter(PracticeScreen::StartDialog);
@@ -273,6 +331,14 @@ HitResult PracticeGame::Press(Point down, Point up) {
     const Point at = ToWindow(down);
     const bool drag =
         std::abs(up.x - down.x) > kClickSlackPx || std::abs(up.y - down.y) > kClickSlackPx;
+    const Point echo = echo_;
+    echo_ = {-1, -1};
+    if (echo.x >= 0 && std::abs(at.x - echo.x) <= kEchoReachPx &&
+        std::abs(at.y - echo.y) <= kEchoReachPx) {
+        return {HitKind::Tile, std::string(ScreenName(screen_)) +
+                                   ": the echo of the last board's finishing press at " +
+                                   PointText(ToArea(at)) + ", ignored"};
+    }
     switch (screen_) {
     case PracticeScreen::StartDialog:
     case PracticeScreen::SceneDone:
@@ -284,6 +350,13 @@ HitResult PracticeGame::Press(Point down, Point up) {
         return drag ? Miss(at, "drag on the tile board") : PressTileBoard(at);
     case PracticeScreen::Circuit:
         return drag ? Miss(at, "drag on the circuit") : PressCircuit(at);
+    case PracticeScreen::Grid:
+        return drag ? Miss(at, "drag on the grid") : PressGrid(at);
+    case PracticeScreen::Puzzle:
+    case PracticeScreen::Match:
+        return PressPieces(at, ToWindow(up), drag);
+    case PracticeScreen::Column:
+        return drag ? DragColumn(at, ToWindow(up)) : Miss(at, "click on the column");
     case PracticeScreen::Drag:
         return drag ? DragPiece(at, ToWindow(up)) : Miss(at, "click on the drag game");
     case PracticeScreen::Swap:
@@ -435,10 +508,207 @@ HitResult PracticeGame::PressCircuit(Point at) {
     if (circuit_ == wire_) {
         score_ += kSolvedGamePoints;
         ++totals_.miniGamesSolved;
-        Enter(PracticeScreen::Drag);
+        Enter(PracticeScreen::Grid);
         line += ", wire whole, score " + std::to_string(score_);
     }
     return {HitKind::Tile, line};
+}
+
+std::vector<Point> PracticeGame::EmptyGridCells() const {
+    const Point o = DefaultOrigin(kPhaseMiniGame);
+    std::vector<Point> cells;
+    for (const Point& cell : gridEmpty_) {
+        const Point c = EmptyCellCentre(cell.x, cell.y);
+        cells.push_back(ToArea({o.x + c.x, o.y + c.y}));
+    }
+    return cells;
+}
+
+HitResult PracticeGame::PressGrid(Point at) {
+    const Point o = Origin();
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            const Point c = EmptyCellCentre(column, row);
+            if (std::abs(at.x - (o.x + c.x)) > kGridCellReachPx ||
+                std::abs(at.y - (o.y + c.y)) > kGridCellReachPx) {
+                continue;
+            }
+            const auto empty = std::find(gridEmpty_.begin(), gridEmpty_.end(), Point{column, row});
+            std::string line = "grid: pressed cell " + std::to_string(column) + "," +
+                               std::to_string(row) + " at " + PointText(ToArea(at));
+            // A filled cell takes a press without harm: the reader may press
+            // one cell twice in a pair.
+            if (empty == gridEmpty_.end()) {
+                return {HitKind::Tile, line + ", already filled"};
+            }
+            gridEmpty_.erase(empty);
+            score_ += kGridCellPoints;
+            ++version_;
+            line += ", filled, " + std::to_string(gridEmpty_.size()) + " left, score " +
+                    std::to_string(score_);
+            if (gridEmpty_.empty()) {
+                score_ += kSolvedGamePoints;
+                ++totals_.miniGamesSolved;
+                echo_ = at;
+                Enter(PracticeScreen::Puzzle);
+                StartPieceBoard();
+                line += ", grid full, score " + std::to_string(score_);
+            }
+            return {HitKind::Tile, line};
+        }
+    }
+    return Miss(at, "press on no cell");
+}
+
+int PracticeGame::PieceGame() const {
+    return screen_ == PracticeScreen::Puzzle ? kPhasePuzzle : kPhaseMatchPieces;
+}
+
+void PracticeGame::StartPieceBoard() {
+    const int count = screen_ == PracticeScreen::Puzzle ? kPuzzlePieces : kMatchPieces;
+    loose_.clear();
+    laid_.clear();
+    inHand_ = -1;
+    for (int i = 0; i < count; ++i) {
+        if (i < count - kLoosePiecesAtStart) {
+            laid_.push_back(i);
+        } else {
+            loose_[i] = LoosePieceCentre(PieceGame(), i);
+        }
+    }
+}
+
+std::map<int, Point> PracticeGame::LoosePieces() const {
+    const Point o = Origin();
+    std::map<int, Point> pieces;
+    for (const auto& [piece, centre] : loose_) {
+        pieces[piece] = ToArea({o.x + centre.x, o.y + centre.y});
+    }
+    return pieces;
+}
+
+Point PracticeGame::PieceSlot(int piece) const {
+    const Point o = Origin();
+    const Point c = PieceSlotCentre(PieceGame(), piece);
+    return ToArea({o.x + c.x, o.y + c.y});
+}
+
+HitResult PracticeGame::LayPiece(int piece, Point at) {
+    const Point o = Origin();
+    const Point slot = PieceSlotCentre(PieceGame(), piece);
+    std::string line = std::string(ScreenName(screen_)) + ": piece " + std::to_string(piece);
+    if (std::abs(at.x - (o.x + slot.x)) > kPieceSnapPx ||
+        std::abs(at.y - (o.y + slot.y)) > kPieceSnapPx) {
+        loose_[piece] = {at.x - o.x, at.y - o.y};
+        ++version_;
+        return {HitKind::Move, line + " put down loose at " + PointText(ToArea(at))};
+    }
+    loose_.erase(piece);
+    laid_.push_back(piece);
+    score_ += kBoardPiecePoints;
+    ++version_;
+    line += " laid in its slot at " + PointText(ToArea(at)) + ", " + std::to_string(loose_.size()) +
+            " left, score " + std::to_string(score_);
+    if (loose_.empty()) {
+        score_ += kSolvedGamePoints;
+        ++totals_.miniGamesSolved;
+        echo_ = at;
+        // The boards keep apart: the reader forgets a board's picture only on
+        // another screen.
+        Enter(screen_ == PracticeScreen::Puzzle ? PracticeScreen::Drag : PracticeScreen::Column);
+        columnMovedMs_ = nowMs_;
+        line += ", board whole, score " + std::to_string(score_);
+    }
+    return {HitKind::Move, line};
+}
+
+HitResult PracticeGame::PressPieces(Point from, Point to, bool drag) {
+    const Point o = Origin();
+    auto near = [&](Point p, Point centre) {
+        return std::abs(p.x - (o.x + centre.x)) <= kPieceReachPx &&
+               std::abs(p.y - (o.y + centre.y)) <= kPieceReachPx;
+    };
+    int piece = -1;
+    for (const auto& [number, centre] : loose_) {
+        if (near(from, centre)) {
+            piece = number;
+        }
+    }
+    if (!drag && inHand_ >= 0) {
+        const int held = inHand_;
+        inHand_ = -1;
+        return LayPiece(held, from);
+    }
+    if (piece >= 0) {
+        if (drag) {
+            return LayPiece(piece, to);
+        }
+        inHand_ = piece;
+        return {HitKind::Tile, std::string(ScreenName(screen_)) + ": took piece " +
+                                   std::to_string(piece) + " at " + PointText(ToArea(from))};
+    }
+    // A laid piece stays put: the reader drags a piece back from its slot
+    // when it cannot tell whether it went in.
+    const bool onLaid = std::any_of(laid_.begin(), laid_.end(), [&](int laid) {
+        return near(from, PieceSlotCentre(PieceGame(), laid));
+    });
+    if (drag && onLaid) {
+        return {HitKind::Tile, std::string(ScreenName(screen_)) + ": the laid piece at " +
+                                   PointText(ToArea(from)) + " stays"};
+    }
+    return Miss(from, drag ? "drag from no loose piece" : "press on no loose piece");
+}
+
+std::string PracticeGame::Tick(std::int64_t nowMs) {
+    nowMs_ = nowMs;
+    if (screen_ != PracticeScreen::Column || !ColumnRight() ||
+        nowMs_ - columnMovedMs_ < kColumnSettleMs) {
+        return {};
+    }
+    score_ += kSolvedGamePoints;
+    ++totals_.miniGamesSolved;
+    Enter(PracticeScreen::Swap);
+    return "column: every cell right and left alone, score " + std::to_string(score_);
+}
+
+bool PracticeGame::ColumnRight() const {
+    return std::all_of(columnRight_.begin(), columnRight_.end(), [](bool right) { return right; });
+}
+
+Point PracticeGame::ColumnCellCentre(int i) const {
+    const Point o = DefaultOrigin(kPhaseMiniGame);
+    const Rect cell = ColumnCellsFor(0)[static_cast<std::size_t>(i)];
+    return ToArea({o.x + (cell.x1 + cell.x2) / 2, o.y + (cell.y1 + cell.y2) / 2});
+}
+
+HitResult PracticeGame::DragColumn(Point from, Point to) {
+    const Point o = Origin();
+    const std::vector<Rect> cells = ColumnCellsFor(0);
+    const int left = from.x - to.x;
+    for (std::size_t i = 0; i < cells.size() && i < columnRight_.size(); ++i) {
+        const Rect& c = cells[i];
+        if (from.x < o.x + c.x1 || from.x > o.x + c.x2 || from.y < o.y + c.y1 ||
+            from.y > o.y + c.y2) {
+            continue;
+        }
+        if (left < kColumnDragMinPx || left > kColumnDragMaxPx ||
+            std::abs(to.y - from.y) > kClickSlackPx) {
+            break;
+        }
+        columnMovedMs_ = nowMs_;
+        std::string line =
+            "column: dragged cell " + std::to_string(i) + " at " + PointText(ToArea(from));
+        // A right cell takes another drag without harm: the reader drags a
+        // cell until it has learnt its picture.
+        if (columnRight_[i]) {
+            return {HitKind::Move, line + ", already right"};
+        }
+        columnRight_[i] = true;
+        score_ += kColumnCellPoints;
+        ++version_;
+        return {HitKind::Move, line + ", now right, score " + std::to_string(score_)};
+    }
+    return Miss(from, "drag to " + PointText(ToArea(to)) + " moves no cell");
 }
 
 namespace {
@@ -499,7 +769,8 @@ HitResult PracticeGame::DragPiece(Point from, Point to) {
     if (dragPieces_.empty()) {
         score_ += kSolvedGamePoints;
         ++totals_.miniGamesSolved;
-        Enter(PracticeScreen::Swap);
+        Enter(PracticeScreen::Match);
+        StartPieceBoard();
         line += ", every piece laid, score " + std::to_string(score_);
     }
     return {HitKind::Move, line};
@@ -556,6 +827,36 @@ ScreenSpec PracticeGame::Spec() const {
         spec.circuitColour1 = kCircuitStub;
         spec.circuitColour2 = kCircuitOtherStub;
         spec.circuitTiles = circuit_;
+        break;
+    case PracticeScreen::Grid:
+        spec.boardEmblem = kGridEmblem;
+        spec.emptyCellBoard = true;
+        spec.emptyCells = gridEmpty_;
+        break;
+    case PracticeScreen::Puzzle:
+    case PracticeScreen::Match:
+        spec.pieceGame = PieceGame();
+        spec.piecePicture = 0;
+        if (screen_ == PracticeScreen::Puzzle) {
+            spec.boardEmblem = kPuzzleEmblem;
+            spec.levelTitle = kPuzzleTitle;
+            spec.pieceCount = kPuzzlePieces;
+        } else {
+            spec.present = {kPosMiniGameMark};
+            spec.levelTitle = kMatchTitle;
+            spec.pieceCount = kMatchPieces;
+        }
+        for (const auto& [piece, centre] : loose_) {
+            spec.loosePieces.push_back({piece, centre});
+        }
+        spec.placedPieces = laid_;
+        break;
+    case PracticeScreen::Column:
+        spec.boardEmblem = kColumnEmblem;
+        for (std::size_t i = 0; i < columnRight_.size(); ++i) {
+            spec.column.cells.push_back(
+                ColumnPicture(round_, static_cast<int>(i), columnRight_[i]));
+        }
         break;
     case PracticeScreen::Drag:
         spec.boardEmblem = kDragEmblem;

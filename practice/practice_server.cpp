@@ -139,6 +139,7 @@ class Server {
             Send(fd, 200, "image/bmp", picture);
         } else if (r.path == "/version") {
             std::lock_guard<std::mutex> lock(mutex_);
+            Tick();
             Send(fd, 200, "text/plain", std::to_string(game_.version()) + "\n");
         } else if (r.path == "/state") {
             Send(fd, 200, "text/plain", StateText());
@@ -151,6 +152,7 @@ class Server {
                 return;
             }
             std::lock_guard<std::mutex> lock(mutex_);
+            Tick();
             Report(game_.Press({*x1, *y1}, {*x2, *y2}));
             Send(fd, 200, "text/plain", std::to_string(game_.version()) + "\n");
         } else if (r.path == "/outside") {
@@ -200,6 +202,16 @@ class Server {
             << "minigames_solved " << t.miniGamesSolved << "\n"
             << "page_zoom " << zoomPercent_ << "\n";
         return out.str();
+    }
+
+    // Lets the game move on by time; the page asks for the version often.
+    void Tick() {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        const std::string line =
+            game_.Tick(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        if (!line.empty()) {
+            Log("time: " + line);
+        }
     }
 
     void Report(const practice::HitResult& hit) {

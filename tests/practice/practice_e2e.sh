@@ -4,7 +4,7 @@
 # beneath everything records any press that misses the browser, the page is
 # zoomed to 125 percent, AutoPlay is pressed with a real click, and velmora
 # must reset the zoom, find the game and play two whole rounds (a scene and
-# four mini-games each). Then the game's own counts and velmora's statistics
+# eight mini-games each). Then the game's own counts and velmora's statistics
 # must agree, with no press outside the game and none on nothing.
 # Usage: practice_e2e.sh BIN_DIR [ROUNDS] [TIMEOUT_S]   (under with-x11.sh)
 set -u
@@ -93,7 +93,7 @@ echo "practice_e2e: $rounds rounds in ${took}s; game: best score $best, tokens $
 [ "$trapped" -eq 0 ] || fail "$trapped presses reached the trap beneath the browser"
 [ "$outside" -eq 0 ] || fail "$outside presses on the page outside the game"
 [ "$misses" -eq 0 ] || fail "$misses presses on nothing in the game"
-[ "$solved" -ge $((4 * rounds)) ] || fail "only $solved mini-games solved"
+[ "$solved" -ge $((8 * rounds)) ] || fail "only $solved mini-games solved"
 [ "$hiscore" = "$best" ] || fail "velmora's HiScore $hiscore, the game's best round $best"
 [ "$tokens" = "$game_tokens" ] || fail "velmora's Tokens $tokens, the game gave $game_tokens"
 echo "practice_e2e: PASS"

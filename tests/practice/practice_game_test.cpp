@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "practice/practice_game.h"
 
@@ -54,6 +55,68 @@ class PracticeGameTest : public ::testing::Test {
                 ASSERT_EQ(Click(game.CircuitTileCentre(i)), HitKind::Tile);
             }
         }
+    }
+
+    // Presses the grid's empty cells in pairs as the reader does, a cell it
+    // picks and then the first one, so the last pair presses one cell twice:
+    // its twin lands on the next screen and must do nothing there.
+    void FillGrid() {
+        ASSERT_EQ(game.screen(), PracticeScreen::Grid);
+        while (game.screen() == PracticeScreen::Grid) {
+            const std::vector<Point> cells = game.EmptyGridCells();
+            ASSERT_EQ(Click(cells.back()), HitKind::Tile);
+            ASSERT_EQ(Click(cells.front()), HitKind::Tile);
+        }
+        EXPECT_EQ(game.screen(), PracticeScreen::Puzzle);
+        EXPECT_EQ(game.LoosePieces().size(), 3u);
+    }
+
+    // Lays the puzzle's loose pieces as the reader moves them: a click on
+    // the piece, one on its slot and a drag back from the slot, whose last
+    // one lands on the next screen and must do nothing there.
+    void LayPuzzlePieces() {
+        ASSERT_EQ(game.screen(), PracticeScreen::Puzzle);
+        while (game.screen() == PracticeScreen::Puzzle) {
+            const auto [piece, at] = *game.LoosePieces().begin();
+            const Point slot = game.PieceSlot(piece);
+            ASSERT_EQ(Click(at), HitKind::Tile);
+            ASSERT_EQ(Click(slot), HitKind::Move);
+            ASSERT_EQ(game.Press(slot, at).kind, HitKind::Tile);
+        }
+        EXPECT_EQ(game.screen(), PracticeScreen::Drag);
+        EXPECT_EQ(game.DragPieceGrips().size(), 3u);
+    }
+
+    // Drags the matching pieces to their slots.
+    void LayMatchPieces() {
+        ASSERT_EQ(game.screen(), PracticeScreen::Match);
+        EXPECT_EQ(game.LoosePieces().size(), 3u);
+        while (game.screen() == PracticeScreen::Match) {
+            const auto [piece, at] = *game.LoosePieces().begin();
+            ASSERT_EQ(game.Press(at, game.PieceSlot(piece)).kind, HitKind::Move);
+        }
+        EXPECT_EQ(game.screen(), PracticeScreen::Column);
+    }
+
+    // Drags each column cell left as the reader does, some twice, at one
+    // drag a second from nowMs; the right column moves on only once it has
+    // been left alone long enough. Answers the time it moved on.
+    std::int64_t RightenColumn(std::int64_t nowMs) {
+        EXPECT_EQ(game.screen(), PracticeScreen::Column);
+        for (int i = 0; i < 4; ++i) {
+            const Point c = game.ColumnCellCentre(i);
+            for (int again = 0; again < 2; ++again) {
+                nowMs += 1000;
+                EXPECT_EQ(game.Tick(nowMs), "");
+                EXPECT_EQ(game.Press(c, {c.x + 4 * i - 23, c.y}).kind, HitKind::Move);
+            }
+        }
+        EXPECT_TRUE(game.ColumnRight());
+        EXPECT_EQ(game.Tick(nowMs + practice::kColumnSettleMs - 1), "");
+        EXPECT_EQ(game.screen(), PracticeScreen::Column);
+        EXPECT_NE(game.Tick(nowMs + practice::kColumnSettleMs), "");
+        EXPECT_EQ(game.screen(), PracticeScreen::Swap);
+        return nowMs + practice::kColumnSettleMs;
     }
 
     // Lays each loose piece in an open cell.
@@ -131,17 +194,23 @@ TEST_F(PracticeGameTest, ARoundFromTheStartDialogToTheNextRound) {
     ClearTileBoard();
     ASSERT_EQ(game.screen(), PracticeScreen::Circuit);
     SolveCircuit();
+    FillGrid();
+    LayPuzzlePieces();
     LayDragPieces();
+    LayMatchPieces();
+    RightenColumn(0);
     ASSERT_EQ(game.screen(), PracticeScreen::Swap);
     EXPECT_EQ(ClearSwapBoard(), 6);
     ASSERT_EQ(game.screen(), PracticeScreen::RoundEnd);
 
     const int expected = 12 * practice::kItemPoints - practice::kMissPenalty +
-                         6 * practice::kLooseTilePoints + 3 * practice::kDragPiecePoints +
-                         4 * practice::kSolvedGamePoints + 6 * practice::kSwapPoints;
+                         6 * practice::kLooseTilePoints + 5 * practice::kGridCellPoints +
+                         6 * practice::kBoardPiecePoints + 3 * practice::kDragPiecePoints +
+                         4 * practice::kColumnCellPoints + 8 * practice::kSolvedGamePoints +
+                         6 * practice::kSwapPoints;
     EXPECT_EQ(game.totals().roundsFinished, 1);
     EXPECT_EQ(game.totals().lastRoundScore, expected);
-    EXPECT_EQ(game.totals().miniGamesSolved, 4);
+    EXPECT_EQ(game.totals().miniGamesSolved, 8);
     EXPECT_EQ(game.totals().missedPresses, 1);
     EXPECT_EQ(game.Spec().score, std::to_string(expected));
     EXPECT_EQ(game.Spec().tokens, std::to_string(game.totals().lastRoundTokens));
@@ -205,6 +274,32 @@ TEST_F(PracticeGameTest, MiniGamesIgnoreTheWrongKindOfMove) {
     EXPECT_EQ(game.circuitTiles(), tiles);
 
     SolveCircuit();
+    ASSERT_EQ(game.screen(), PracticeScreen::Grid);
+    // A grid cell fills by a click; a press between cells or a drag fills
+    // none, and a filled cell takes another press without harm.
+    const Point cell = game.EmptyGridCells().front();
+    EXPECT_EQ(Click({cell.x + 37, cell.y}), HitKind::Nothing);
+    EXPECT_EQ(game.Press(cell, {cell.x + 75, cell.y}).kind, HitKind::Nothing);
+    EXPECT_EQ(game.EmptyGridCells().size(), 5u);
+    EXPECT_EQ(Click(cell), HitKind::Tile);
+    const int score = game.roundScore();
+    EXPECT_EQ(Click(cell), HitKind::Tile);
+    EXPECT_EQ(game.roundScore(), score);
+    EXPECT_EQ(game.EmptyGridCells().size(), 4u);
+    FillGrid();
+
+    // A piece put down beside its slot lies loose there and can be taken
+    // again; a press or drag from nothing moves nothing.
+    const auto [piece, loose] = *game.LoosePieces().begin();
+    const Point slot = game.PieceSlot(piece);
+    const Point beside{slot.x + 20, slot.y};
+    EXPECT_EQ(game.Press(loose, beside).kind, HitKind::Move);
+    EXPECT_EQ(game.LoosePieces().at(piece), beside);
+    EXPECT_EQ(Click(loose), HitKind::Nothing);
+    EXPECT_EQ(game.Press(loose, slot).kind, HitKind::Nothing);
+    EXPECT_EQ(game.LoosePieces().size(), 3u);
+    LayPuzzlePieces();
+
     ASSERT_EQ(game.screen(), PracticeScreen::Drag);
     // A piece only goes into a cell that shows the colour, and only by a drag.
     const Point grip = game.DragPieceGrips().front();
@@ -214,6 +309,21 @@ TEST_F(PracticeGameTest, MiniGamesIgnoreTheWrongKindOfMove) {
     EXPECT_EQ(game.Press({grip.x, grip.y - 60}, open).kind, HitKind::Nothing);
     EXPECT_EQ(game.DragPieceGrips().size(), 3u);
     LayDragPieces();
+    LayMatchPieces();
+
+    // The column: a click, a drag the wrong way or from beside a cell turns
+    // nothing; a wrong column stays however long it is left alone, and a
+    // right cell's picture is one the reader has never seen.
+    const Point top = game.ColumnCellCentre(0);
+    const Image wrong = game.Render();
+    EXPECT_EQ(Click(top), HitKind::Nothing);
+    EXPECT_EQ(game.Press(top, {top.x + 20, top.y}).kind, HitKind::Nothing);
+    EXPECT_EQ(game.Press({top.x - 15, top.y}, {top.x - 35, top.y}).kind, HitKind::Nothing);
+    EXPECT_EQ(game.Tick(60000), "");
+    EXPECT_EQ(game.screen(), PracticeScreen::Column);
+    EXPECT_EQ(game.Press(top, {top.x - 23, top.y}).kind, HitKind::Move);
+    EXPECT_NE(game.Render().pixel(top.x, top.y), wrong.pixel(top.x, top.y));
+    RightenColumn(60000);
 
     ASSERT_EQ(game.screen(), PracticeScreen::Swap);
     const Point o = DefaultOrigin(17);
