@@ -343,15 +343,22 @@ HitResult PracticeGame::Press(Point down, Point up) {
     case PracticeScreen::StartDialog:
     case PracticeScreen::SceneDone:
     case PracticeScreen::RoundEnd:
-        return drag ? Miss(at, "drag on a dialog") : PressButton(at);
+        return drag ? Miss(at, std::string("drag on a dialog (released at ") + PointText(up) + ")")
+                    : PressButton(at);
     case PracticeScreen::Scene:
-        return drag ? Miss(at, "drag in the scene") : PressScene(at);
+        return drag ? Miss(at, std::string("drag in the scene (released at ") + PointText(up) + ")")
+                    : PressScene(at);
     case PracticeScreen::TileBoard:
-        return drag ? Miss(at, "drag on the tile board") : PressTileBoard(at);
+        return drag ? Miss(at, std::string("drag on the tile board (released at ") + PointText(up) +
+                                   ")")
+                    : PressTileBoard(at);
     case PracticeScreen::Circuit:
-        return drag ? Miss(at, "drag on the circuit") : PressCircuit(at);
+        return drag ? Miss(at,
+                           std::string("drag on the circuit (released at ") + PointText(up) + ")")
+                    : PressCircuit(at);
     case PracticeScreen::Grid:
-        return drag ? Miss(at, "drag on the grid") : PressGrid(at);
+        return drag ? Miss(at, std::string("drag on the grid (released at ") + PointText(up) + ")")
+                    : PressGrid(at);
     case PracticeScreen::Puzzle:
     case PracticeScreen::Match:
         return PressPieces(at, ToWindow(up), drag);
