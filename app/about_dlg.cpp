@@ -9,19 +9,13 @@
 #include "app/dialog_units.h"
 #include "app/support.h"
 #include "chrome/skin_pack.h"
+#include "play/about_texts.h"
 
 namespace {
 
-// Written once and kept for the run.
-const char* const kLegalNotice = "Copyright (C) the Velmora developers.\n"
-                                 "Provided as is, without warranty of any kind.";
-const char* const kProtectionWarning =
-    "This program is protected by copyright law. You may use it and pass it on unchanged; "
-    "selling it or passing on changed copies needs the developers' permission.";
-const char* const kTrademarkNotice =
-    "Pogo and the names of the other game sites mentioned in this program are trademarks "
-    "of their owners. They are used only to say which games the program works with. "
-    "Velmora is not affiliated with, sponsored by or endorsed by any of them.";
+using play::kLegalNotice;
+using play::kProtectionWarning;
+using play::kTrademarkNotice;
 
 QLabel* Label(QWidget* parent, const QString& text, const QRect& place,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {

@@ -12,8 +12,10 @@ class CSupport;
 class SkinPack;
 class QLabel;
 
-inline constexpr const char* kAboutCaption = "About Velmora";
-inline constexpr const char* kAboutVersion = "Velmora 9.4 - Pogo version";
+#include "play/about_texts.h"
+
+using play::kAboutCaption;
+using play::kAboutVersion;
 
 class CAboutDlg : public QDialog {
     Q_OBJECT

@@ -1,18 +1,13 @@
 #include "app/dialog_layout.h"
 
-namespace {
-constexpr int kBaseDpi = 96;
-} // namespace
-
 int DialogDpi(int dpiX, int dpiY) {
-    return (dpiX + dpiY) / 2;
+    return play::DialogDpi(dpiX, dpiY);
 }
 
 std::optional<QSize> HighDpiWindowSize(int dpi, QSize skinSize) {
-    if (dpi <= kBaseDpi) {
+    const auto grown = play::HighDpiWindowSize(dpi, skinSize.width(), skinSize.height());
+    if (!grown) {
         return std::nullopt;
     }
-    const double heightFactor = dpi <= 120 ? 1.18 : (dpi <= 144 ? 1.21 : 1.39);
-    return QSize(static_cast<int>(skinSize.width() * 1.03),
-                 static_cast<int>(skinSize.height() * heightFactor));
+    return QSize(grown->width, grown->height);
 }

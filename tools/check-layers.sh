@@ -2,7 +2,7 @@
 # Fails when a source file includes a header of a layer above its own, or
 # when the core includes a Qt or X11 header. Layers, bottom to top:
 #   util → image → platform → state → data, settings → screen → text
-#   → recognition → engine → play → app, chrome, tools, practice
+#   → recognition → engine → play → app, chrome, winapp, tools, practice
 # and, beside that column, data, settings → update → app (the data-file
 # update is seen by the programs only).
 # Platform backends (x11, win32, null, fake) see the interfaces and what lies
@@ -28,7 +28,7 @@ layer_of() {
     recognition/*) echo recognition ;;
     engine/*) echo engine ;;
     play/*) echo play ;;
-    app/* | chrome/* | tools/* | practice/* | bench/* | tests/* | fuzz/*) echo top ;;
+    app/* | chrome/* | winapp/* | tools/* | practice/* | bench/* | tests/* | fuzz/*) echo top ;;
     esac
 }
 

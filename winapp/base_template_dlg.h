@@ -1,0 +1,136 @@
+#pragma once
+// CBaseTemplateDlg for Windows: the main dialog from template 102. It owns
+// the context, the engine, the game screen and the play loop, paints the
+// skin, the five text lines and the status panel with GDI, drives the loop's
+// numbered timers with SetTimer, and handles the window around it: the menu
+// bar, the tray icon and its menu, minimising to the tray, closing, Escape,
+// the start-up sound and the layout for high-resolution screens.
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/execute_actions.h"
+#include "platform/platform.h"
+#include "play/local_clock.h"
+#include "play/nerrow_display.h"
+#include "play/play_controller.h"
+#include "play/play_game.h"
+#include "screen/game_screen.h"
+#include "state/context.h"
+#include "util/wait_pumping.h"
+#include "winapp/bitmap_btn.h"
+#include "winapp/gdi.h"
+#include "winapp/skin_pictures.h"
+
+// The caption of the main dialog.
+inline constexpr const wchar_t* kDialogCaption = L"Velmora 9.4 - Pogo version";
+// The tray icon's callback message and id.
+constexpr UINT kTrayMessage = 1049;
+constexpr UINT kTrayIconId = 1;
+
+// Status lines for what the program could not find at start.
+inline constexpr const char* kPackMissingStatus = "Pack not found";
+inline constexpr const char* kQuestionsMissingStatus = "questions.txt not found";
+inline constexpr const char* kSceneListMissingStatus = "mps.txt not found";
+
+// What the dialog runs on.
+struct WinAppSetup {
+    std::string packFolder;   // without a final '/'
+    std::string dataFolder;   // with its final '/'
+    std::string configFolder; // with its final '/'
+    // The window system; a null platform is used when this is null.
+    std::unique_ptr<platform::Platform> platform;
+};
+
+// The running program's folders and window system.
+WinAppSetup SystemWinAppSetup();
+
+class CBaseTemplateDlg {
+  public:
+    // pictures: the pack's skin; it outlives the dialog.
+    CBaseTemplateDlg(HINSTANCE instance, WinSkinPictures& pictures, WinAppSetup setup);
+    ~CBaseTemplateDlg();
+    CBaseTemplateDlg(const CBaseTemplateDlg&) = delete;
+    CBaseTemplateDlg& operator=(const CBaseTemplateDlg&) = delete;
+
+    // Shows the dialog modally; returns when it has closed.
+    INT_PTR Run();
+
+  private:
+    class Timers;
+    class View;
+
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR self);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void OnInitDialog();
+    void CheckFiles();
+    void ApplyLayout();
+    void SetClientSize(int width, int height);
+    void OnPaint();
+    void PaintPanel(HWND panel);
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnCommand(int id);
+    void OnTimer(UINT_PTR id);
+    LRESULT OnTrayMessage(WPARAM wParam, LPARAM lParam);
+    void ToggleCollapse();
+    void ApplyButtonFaces();
+    void ApplyAlwaysOnTop();
+    void PlaySoundFile(const std::string& path);
+    void ShowTextLine(int line);
+    void RepaintPanel();
+    void HideToTray();
+    void RestoreFromTray();
+    void RemoveTrayIcon();
+    void Close();
+    void OpenOptions();
+    void OpenAbout();
+    void OpenBugReport();
+    void OpenManual();
+    std::string IniPath() const { return setup_.configFolder + "Korvalen.ini"; }
+    RECT LineRect(int line) const;
+    // Dispatches the window messages waiting now, the dialog's own first.
+    void PumpMessages();
+
+    HINSTANCE instance_;
+    WinSkinPictures& pictures_;
+    WinAppSetup setup_;
+    HWND hwnd_ = nullptr;
+    HWND panel_ = nullptr;
+
+    // Constructed in this order and destroyed in reverse.
+    Context ctx_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameScreen> game_;
+    WaitPump wait_;
+    std::unique_ptr<ActionExecutor> executor_;
+    std::unique_ptr<play::LiveGame> live_;
+    std::unique_ptr<Timers> timers_;
+    std::unique_ptr<View> view_;
+    play::SystemLocalClock local_;
+    play::PanelPictures panelPictures_;
+    std::unique_ptr<play::PlayController> controller_;
+
+    CBitmapBtn autoPlay_;
+    CBitmapBtn playHint_;
+    CBitmapBtn showHint_;
+    CBitmapBtn collapse_;
+    GdiObject<HFONT> textFont_;
+    std::array<std::string, play::kTextLineCount> shownLines_;
+    std::string startupProblem_;
+    std::string lastStatus_;
+    DibPicture panelImage_;
+    bool expanded_ = true;
+    bool autoPlayShown_ = false;
+    NOTIFYICONDATAW tray_{};
+    bool trayShown_ = false;
+    HWND bugReport_ = nullptr;
+};

@@ -1,0 +1,232 @@
+// velmora-start-check: starts velmora.exe, waits for its main dialog, reads
+// the status line back from it, checks the dialog's size and buttons, and
+// closes it again. A second run from a folder without the pack must say so
+// on the status line instead.
+//
+// Usage: velmora-start-check VELMORA_EXE SCRATCH_FOLDER [--screenshot FILE.bmp]
+// Paths may be Unix paths when run under Wine (they are reached through Z:).
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "screen/image/bitmap_file.h"
+#include "screen/image/image.h"
+
+namespace {
+
+constexpr const wchar_t* kCaption = L"Velmora 9.4 - Pogo version";
+constexpr int kPanelId = 1009;
+constexpr int kButtonIds[] = {1003, 1004, 1005, 1006};
+// The dialog's client area is the skin: 227 x 328 pixels at 96 dots per inch.
+constexpr int kSkinWidth = 227;
+constexpr int kSkinHeight = 328;
+constexpr DWORD kStartWaitMs = 90000;
+constexpr DWORD kStatusWaitMs = 30000;
+constexpr DWORD kCloseWaitMs = 20000;
+
+// A Unix path becomes the same file on Wine's Z: drive; others stay.
+std::wstring NativePath(std::wstring path) {
+    if (!path.empty() && path[0] == L'/') {
+        for (wchar_t& c : path) {
+            if (c == L'/') {
+                c = L'\\';
+            }
+        }
+        path = L"Z:" + path;
+    }
+    return path;
+}
+
+std::string Narrow(const std::wstring& text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length,
+                        nullptr, nullptr);
+    return out;
+}
+
+struct Found {
+    DWORD processId = 0;
+    HWND dialog = nullptr;
+};
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
+    auto* found = reinterpret_cast<Found*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t title[128] = {};
+    GetWindowTextW(window, title, 128);
+    if (owner == found->processId && std::wstring(title) == kCaption) {
+        found->dialog = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::wstring PanelText(HWND dialog) {
+    HWND panel = GetDlgItem(dialog, kPanelId);
+    wchar_t text[256] = {};
+    DWORD_PTR copied = 0;
+    if (!panel || !SendMessageTimeoutW(panel, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text),
+                                       SMTO_ABORTIFHUNG, 2000, &copied)) {
+        return L"";
+    }
+    return text;
+}
+
+// Copies the dialog's window from the screen into a BMP file.
+bool SaveScreenshot(HWND dialog, const std::wstring& path) {
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    Image image(width, height);
+    const auto* pixels = static_cast<const std::uint8_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
+            image.setPixel(x, y, MakeColour(p[2], p[1], p[0]));
+        }
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return SaveBitmapFile(image, Narrow(path));
+}
+
+// Starts exe, waits for its dialog to say `expected` and closes it again.
+// True when all went as it should; every fault is printed.
+bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkLayout,
+              const std::wstring& screenshot) {
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        std::printf("FAIL: cannot start %s (error %lu)\n", Narrow(exe).c_str(), GetLastError());
+        return false;
+    }
+    bool ok = true;
+    Found found{process.dwProcessId, nullptr};
+    const DWORD start = GetTickCount();
+    while (!found.dialog && GetTickCount() - start < kStartWaitMs) {
+        if (WaitForSingleObject(process.hProcess, 200) == WAIT_OBJECT_0) {
+            break;
+        }
+        EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&found));
+    }
+    if (!found.dialog) {
+        std::printf("FAIL: no dialog titled \"%s\" came up\n", Narrow(kCaption).c_str());
+        ok = false;
+    } else {
+        std::wstring status;
+        const DWORD shown = GetTickCount();
+        while (GetTickCount() - shown < kStatusWaitMs) {
+            status = PanelText(found.dialog);
+            if (status == expected) {
+                break;
+            }
+            Sleep(100);
+        }
+        std::printf("status line: \"%s\"\n", Narrow(status).c_str());
+        if (status != expected) {
+            std::printf("FAIL: expected \"%s\"\n", Narrow(expected).c_str());
+            ok = false;
+        }
+        if (checkLayout) {
+            RECT client{};
+            GetClientRect(found.dialog, &client);
+            std::printf("client area: %ld x %ld\n", client.right, client.bottom);
+            if (client.right != kSkinWidth || client.bottom != kSkinHeight) {
+                std::printf("FAIL: the client area is not the skin's %d x %d\n", kSkinWidth,
+                            kSkinHeight);
+                ok = false;
+            }
+            for (int id : kButtonIds) {
+                HWND button = GetDlgItem(found.dialog, id);
+                if (!button || !IsWindowVisible(button)) {
+                    std::printf("FAIL: button %d is not shown\n", id);
+                    ok = false;
+                }
+            }
+        }
+        if (!screenshot.empty()) {
+            SetForegroundWindow(found.dialog);
+            Sleep(1500);
+            if (SaveScreenshot(found.dialog, screenshot)) {
+                std::printf("screenshot: %s\n", Narrow(screenshot).c_str());
+            } else {
+                std::printf("FAIL: the screenshot could not be written\n");
+                ok = false;
+            }
+        }
+        PostMessageW(found.dialog, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(process.hProcess, kCloseWaitMs) != WAIT_OBJECT_0) {
+        std::printf("FAIL: velmora.exe did not end after its dialog was closed\n");
+        TerminateProcess(process.hProcess, 2);
+        ok = false;
+    } else {
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        if (code != 0) {
+            std::printf("FAIL: velmora.exe ended with code %lu\n", code);
+            ok = false;
+        }
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ok;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::printf("usage: velmora-start-check VELMORA_EXE SCRATCH_FOLDER "
+                    "[--screenshot FILE.bmp]\n");
+        return 2;
+    }
+    const std::wstring exe = NativePath(argv[1]);
+    const std::wstring scratch = NativePath(argv[2]);
+    std::wstring screenshot;
+    if (argc >= 5 && std::wstring(argv[3]) == L"--screenshot") {
+        screenshot = NativePath(argv[4]);
+    }
+
+    std::printf("-- beside its pack, with no game open\n");
+    bool ok = CheckRun(exe, L"Game Not Found", true, screenshot);
+
+    // A copy of the program with nothing beside it: the user is told.
+    std::printf("-- alone in a folder without the pack\n");
+    CreateDirectoryW(scratch.c_str(), nullptr);
+    const std::wstring lonely = scratch + L"\\velmora.exe";
+    if (!CopyFileW(exe.c_str(), lonely.c_str(), FALSE)) {
+        std::printf("FAIL: cannot copy the program to %s\n", Narrow(lonely).c_str());
+        ok = false;
+    } else {
+        ok = CheckRun(lonely, L"Pack not found", false, L"") && ok;
+    }
+    std::printf(ok ? "PASS\n" : "FAILED\n");
+    return ok ? 0 : 1;
+}
