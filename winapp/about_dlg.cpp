@@ -3,10 +3,10 @@
 #include <string>
 
 #include "play/about_texts.h"
+#include "util/windows_text.h"
 #include "winapp/gdi.h"
 #include "winapp/resource_ids.h"
 #include "winapp/support.h"
-#include "winapp/win_text.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void PaintLinks(HWND dialog, const AboutState& state) {
     };
     for (const auto& [id, text] : links) {
         RECT rect = LinkRect(dialog, id);
-        const std::wstring wide = Widen(text);
+        const std::wstring wide = WidenUtf8(text);
         DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -77,7 +77,7 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                                        std::pair{IDC_TRADEMARK, play::kTrademarkNotice}}) {
             SendDlgItemMessageW(dialog, id, WM_SETFONT,
                                 reinterpret_cast<WPARAM>(state->smallFont.get()), TRUE);
-            SetDlgItemTextW(dialog, id, Widen(text).c_str());
+            SetDlgItemTextW(dialog, id, WidenUtf8(text).c_str());
         }
         return TRUE;
     }

@@ -15,11 +15,11 @@
 #include "util/executable.h"
 #include "util/log.h"
 #include "util/paths.h"
+#include "util/windows_text.h"
 #include "winapp/about_dlg.h"
 #include "winapp/program_options.h"
 #include "winapp/resource_ids.h"
 #include "winapp/support.h"
-#include "winapp/win_text.h"
 
 namespace {
 
@@ -36,12 +36,12 @@ constexpr int kTestSoundIcon = 133;
 constexpr int kChooseSoundIcon = 134;
 
 bool IsFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WidenUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool IsFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WidenUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -90,7 +90,7 @@ class CBaseTemplateDlg::View : public play::PlayView {
         InvalidateRect(dialog_.hwnd_, nullptr, FALSE);
     }
     bool BugReportWindowOpen() override {
-        HWND window = FindWindowW(nullptr, Widen(kBugReportTitle).c_str());
+        HWND window = FindWindowW(nullptr, WidenUtf8(kBugReportTitle).c_str());
         return window && IsWindowVisible(window);
     }
     bool IsAutoPlayButtonAt(Point screen) override {
@@ -334,7 +334,7 @@ void CBaseTemplateDlg::ShowTextLine(int line) {
         lastStatus_ = text;
         kLog.info("status: " + text);
         // The panel carries the status as its window text, for screen readers.
-        SetWindowTextW(panel_, Widen(text).c_str());
+        SetWindowTextW(panel_, WidenUtf8(text).c_str());
     }
     if (hwnd_) {
         const RECT rect = LineRect(line);
@@ -376,7 +376,7 @@ void CBaseTemplateDlg::OnPaint() {
         SetTextColor(buffer.get(), RGB(0, 0, 0));
         for (int line = 0; line < play::kTextLineCount; ++line) {
             RECT rect = LineRect(line);
-            const std::wstring text = Widen(shownLines_[line]);
+            const std::wstring text = WidenUtf8(shownLines_[line]);
             DrawTextW(buffer.get(), text.c_str(), static_cast<int>(text.size()), &rect,
                       DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
         }
@@ -609,7 +609,7 @@ void CBaseTemplateDlg::ApplyAlwaysOnTop() {
 void CBaseTemplateDlg::PlaySoundFile(const std::string& path) {
     // Asynchronous, and without SND_NODEFAULT: a missing file plays the
     // system's default sound instead.
-    if (!PlaySoundW(Widen(path).c_str(), nullptr, SND_ASYNC | SND_FILENAME)) {
+    if (!PlaySoundW(WidenUtf8(path).c_str(), nullptr, SND_ASYNC | SND_FILENAME)) {
         kLog.warning("cannot play the sound " + path);
     }
 }
@@ -637,7 +637,7 @@ void CBaseTemplateDlg::OpenManual() {
     const std::string path = DirectoryWithSeparator(setup_.packFolder) + "manual.html";
     if (!IsFile(path)) {
         kLog.warning("no manual at " + path);
-        MessageBoxW(hwnd_, Widen("The manual was not found at " + path + ".").c_str(),
+        MessageBoxW(hwnd_, WidenUtf8("The manual was not found at " + path + ".").c_str(),
                     L"Velmora Instructions", MB_OK | MB_ICONINFORMATION);
         return;
     }

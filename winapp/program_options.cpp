@@ -8,8 +8,8 @@
 #include "state/context.h"
 #include "util/executable.h"
 #include "util/log.h"
+#include "util/windows_text.h"
 #include "winapp/resource_ids.h"
-#include "winapp/win_text.h"
 
 namespace {
 
@@ -47,12 +47,12 @@ void ControlsToValues(HWND dialog, options::OptionsValues& values) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     GetWindowTextW(edit, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
-    values.soundFile = Narrow(text);
+    values.soundFile = NarrowUtf16(text);
 }
 
 void ShowSpeedCaption(HWND dialog) {
     SetDlgItemTextW(dialog, IDC_SPEED_GROUP,
-                    Widen(options::SpeedCaption(SliderPosition(dialog))).c_str());
+                    WidenUtf8(options::SpeedCaption(SliderPosition(dialog))).c_str());
 }
 
 // The sound file and its two buttons follow "Play sound on startup"; the
@@ -73,7 +73,7 @@ void ValuesToControls(HWND dialog, const options::OptionsValues& values) {
     SendDlgItemMessageW(dialog, IDC_PLAY_TIME, CB_SETCURSEL, static_cast<WPARAM>(values.playTime),
                         0);
     SendDlgItemMessageW(dialog, IDC_SPEED, TBM_SETPOS, TRUE, values.playSpeed);
-    SetDlgItemTextW(dialog, IDC_SOUND_FILE, Widen(values.soundFile).c_str());
+    SetDlgItemTextW(dialog, IDC_SOUND_FILE, WidenUtf8(values.soundFile).c_str());
     ShowSpeedCaption(dialog);
     EnableDependents(dialog, values);
 }
@@ -90,7 +90,7 @@ void ChooseSoundFile(HWND dialog, OptionsDialog& state) {
     if (!GetOpenFileNameW(&chooser)) {
         return;
     }
-    state.values.soundFile = Narrow(file);
+    state.values.soundFile = NarrowUtf16(file);
     SetDlgItemTextW(dialog, IDC_SOUND_FILE, file);
 }
 
@@ -127,7 +127,7 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
                             reinterpret_cast<LPARAM>(state->setup.chooseSoundIcon));
         for (const char* item : options::kPlayTimes) {
             SendDlgItemMessageW(dialog, IDC_PLAY_TIME, CB_ADDSTRING, 0,
-                                reinterpret_cast<LPARAM>(Widen(item).c_str()));
+                                reinterpret_cast<LPARAM>(WidenUtf8(item).c_str()));
         }
         state->values = options::FromContext(state->ctx);
         ValuesToControls(dialog, state->values);

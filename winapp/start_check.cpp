@@ -14,6 +14,7 @@
 
 #include "screen/image/bitmap_file.h"
 #include "screen/image/image.h"
+#include "util/windows_text.h"
 
 namespace {
 
@@ -38,15 +39,6 @@ std::wstring NativePath(std::wstring path) {
         path = L"Z:" + path;
     }
     return path;
-}
-
-std::string Narrow(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length,
-                        nullptr, nullptr);
-    return out;
 }
 
 struct Found {
@@ -110,7 +102,7 @@ bool SaveScreenshot(HWND dialog, const std::wstring& path) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return SaveBitmapFile(image, Narrow(path));
+    return SaveBitmapFile(image, NarrowUtf16(path));
 }
 
 // Starts exe, waits for its dialog to say `expected` and closes it again.
@@ -123,7 +115,8 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
-        std::printf("FAIL: cannot start %s (error %lu)\n", Narrow(exe).c_str(), GetLastError());
+        std::printf("FAIL: cannot start %s (error %lu)\n", NarrowUtf16(exe).c_str(),
+                    GetLastError());
         return false;
     }
     bool ok = true;
@@ -136,7 +129,7 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
         EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&found));
     }
     if (!found.dialog) {
-        std::printf("FAIL: no dialog titled \"%s\" came up\n", Narrow(kCaption).c_str());
+        std::printf("FAIL: no dialog titled \"%s\" came up\n", NarrowUtf16(kCaption).c_str());
         ok = false;
     } else {
         std::wstring status;
@@ -148,9 +141,9 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
             }
             Sleep(100);
         }
-        std::printf("status line: \"%s\"\n", Narrow(status).c_str());
+        std::printf("status line: \"%s\"\n", NarrowUtf16(status).c_str());
         if (status != expected) {
-            std::printf("FAIL: expected \"%s\"\n", Narrow(expected).c_str());
+            std::printf("FAIL: expected \"%s\"\n", NarrowUtf16(expected).c_str());
             ok = false;
         }
         if (checkLayout) {
@@ -174,7 +167,7 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
             SetForegroundWindow(found.dialog);
             Sleep(1500);
             if (SaveScreenshot(found.dialog, screenshot)) {
-                std::printf("screenshot: %s\n", Narrow(screenshot).c_str());
+                std::printf("screenshot: %s\n", NarrowUtf16(screenshot).c_str());
             } else {
                 std::printf("FAIL: the screenshot could not be written\n");
                 ok = false;
@@ -222,7 +215,7 @@ int wmain(int argc, wchar_t** argv) {
     CreateDirectoryW(scratch.c_str(), nullptr);
     const std::wstring lonely = scratch + L"\\velmora.exe";
     if (!CopyFileW(exe.c_str(), lonely.c_str(), FALSE)) {
-        std::printf("FAIL: cannot copy the program to %s\n", Narrow(lonely).c_str());
+        std::printf("FAIL: cannot copy the program to %s\n", NarrowUtf16(lonely).c_str());
         ok = false;
     } else {
         ok = CheckRun(lonely, L"Pack not found", false, L"") && ok;

@@ -10,8 +10,8 @@
 #include "util/file_io.h"
 #include "util/log.h"
 #include "util/web_address.h"
+#include "util/windows_text.h"
 #include "winapp/resource_ids.h"
-#include "winapp/win_text.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::wstring WithCrLf(const std::string& text) {
         }
         out += c;
     }
-    return Widen(out);
+    return WidenUtf8(out);
 }
 
 std::string ControlText(HWND dialog, int id) {
@@ -39,7 +39,7 @@ std::string ControlText(HWND dialog, int id) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     GetWindowTextW(control, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
-    std::string narrow = Narrow(text);
+    std::string narrow = NarrowUtf16(text);
     // Back to the program's own '\n' line ends.
     std::string out;
     out.reserve(narrow.size());
@@ -98,11 +98,11 @@ void SaveReport(HWND dialog, const BugReportState& state) {
     if (!GetSaveFileNameW(&chooser)) {
         return;
     }
-    const std::string path = Narrow(file);
+    const std::string path = NarrowUtf16(file);
     if (auto error = ReplaceFileContents(path, ReportText(dialog, state))) {
         kLog.warning("the bug report could not be saved to " + path + ": " + *error);
-        MessageBoxW(dialog, Widen("The report could not be saved: " + *error).c_str(),
-                    Widen(kBugReportTitle).c_str(), MB_OK | MB_ICONWARNING);
+        MessageBoxW(dialog, WidenUtf8("The report could not be saved: " + *error).c_str(),
+                    WidenUtf8(kBugReportTitle).c_str(), MB_OK | MB_ICONWARNING);
         return;
     }
     kLog.info("bug report saved to " + path);
@@ -161,8 +161,8 @@ bool OpenWebAddress(const std::string& address, const std::string& what) {
                      ": only http and https addresses are opened");
         return false;
     }
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
+        nullptr, L"open", WidenUtf8(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= kShellExecuteOk) {
         kLog.warning("no browser took " + address + " (" + what + ")");
         return false;
@@ -172,7 +172,7 @@ bool OpenWebAddress(const std::string& address, const std::string& what) {
 
 bool OpenLocalDocument(const std::string& path) {
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", Widen(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", WidenUtf8(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= kShellExecuteOk) {
         kLog.warning("no program opened " + path);
         return false;
@@ -191,7 +191,7 @@ HWND ShowBugReport(HINSTANCE instance, HWND owner, play::BugReportFacts facts) {
     }
     // The window owns its state from now on and frees it when destroyed.
     state.release();
-    SetWindowTextW(window, Widen(kBugReportTitle).c_str());
+    SetWindowTextW(window, WidenUtf8(kBugReportTitle).c_str());
     ShowWindow(window, SW_SHOW);
     return window;
 }
