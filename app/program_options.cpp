@@ -14,6 +14,7 @@
 #include "app/dialog_units.h"
 #include "chrome/skin_pack.h"
 #include "settings/config.h"
+#include "settings/program_options_model.h"
 #include "state/context.h"
 #include "util/executable.h"
 #include "util/log.h"
@@ -22,12 +23,10 @@ namespace {
 
 const Logger kLog("options");
 
-constexpr int kSpeedMin = 1;
-constexpr int kSpeedMax = 10;
-constexpr int kDefaultSpeed = 2;
-const char* const kDefaultSoundFile = "Korvalen.wav";
-const char* const kPlayTimes[] = {"1 hour",  "2 hour",  "4 hour",    "8 hour",
-                                  "16 hour", "24 hour", "Never Stop"};
+using options::kDefaultSpeed;
+using options::kPlayTimes;
+using options::kSpeedMax;
+using options::kSpeedMin;
 
 // Places w at its dialog-unit rectangle; text controls may grow to their
 // text, since the font is not the one the units were measured in.
@@ -46,7 +45,7 @@ template <typename W> W* Place(W* w, const DialogUnits& du, int x, int y, int wi
 } // namespace
 
 QString SpeedCaption(int speed) {
-    return QString::asprintf(kSpeedCaptionFormat, speed);
+    return QString::fromStdString(options::SpeedCaption(speed));
 }
 
 CProgramOptions::CProgramOptions(Context& ctx, std::string iniPath, std::string soundFolder,
@@ -215,14 +214,15 @@ void CProgramOptions::ChooseSoundFile() {
 }
 
 void CProgramOptions::Defaults() {
-    alwaysHintValue_ = true;
-    minimizeToTrayValue_ = false;
-    alwaysOnTopValue_ = true;
-    alwaysPlayAgainValue_ = true;
-    playSoundOnStartValue_ = false;
-    playTime_->setCurrentIndex(kPlayTimeNeverStop);
-    soundFileText_ = QString::fromUtf8(kDefaultSoundFile);
-    speed_->setValue(kDefaultSpeed);
+    const options::OptionsValues defaults = options::DefaultOptions();
+    alwaysHintValue_ = defaults.alwaysHint;
+    minimizeToTrayValue_ = defaults.minimizeToTray;
+    alwaysOnTopValue_ = defaults.alwaysOnTop;
+    alwaysPlayAgainValue_ = defaults.alwaysPlayAgain;
+    playSoundOnStartValue_ = defaults.playSoundOnStart;
+    playTime_->setCurrentIndex(defaults.playTime);
+    soundFileText_ = QString::fromStdString(defaults.soundFile);
+    speed_->setValue(defaults.playSpeed);
     UpdateSpeedCaption();
     MembersToControls();
     SoundRule();
@@ -231,16 +231,19 @@ void CProgramOptions::Defaults() {
 
 void CProgramOptions::SaveSettings() {
     ControlsToMembers();
+    options::OptionsValues values;
+    values.playSpeed = speed_->value();
+    values.alwaysHint = alwaysHintValue_;
+    values.minimizeToTray = minimizeToTrayValue_;
+    values.alwaysOnTop = alwaysOnTopValue_;
+    values.alwaysPlayAgain = alwaysPlayAgainValue_;
+    values.playTime = playTime_->currentIndex();
+    values.playSoundOnStart = playSoundOnStartValue_;
+    values.soundFile = soundFileText_.toStdString();
     CConfig config(iniPath_);
-    config.WriteInt("SPEED", "PlaySpeed:", speed_->value());
-    config.WriteInt("GENERAL", "AlwaysHint:", alwaysHintValue_ ? 1 : 0);
-    config.WriteInt("GENERAL", "MinimizeToTray:", minimizeToTrayValue_ ? 1 : 0);
-    config.WriteInt("GENERAL", "AlwaysOnTop:", alwaysOnTopValue_ ? 1 : 0);
-    config.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", alwaysPlayAgainValue_ ? 1 : 0);
-    config.WriteInt("AUTO-PLAY", "PlayTime:", playTime_->currentIndex());
-    config.WriteInt("SOUND", "PlaySoundOnStart2:", playSoundOnStartValue_ ? 1 : 0);
-    config.WriteString("SOUND", "SoundFile:", soundFileText_.toStdString());
-    kLog.info("options saved to " + iniPath_);
+    if (options::SaveOptions(values, config)) {
+        kLog.info("options saved to " + iniPath_);
+    }
 }
 
 void CProgramOptions::accept() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/sound_player.h"
+#include "settings/program_options_model.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,10 +22,8 @@ class QSlider;
 class SkinPack;
 struct Context;
 
-// The play-time list, index 0 to 6 as PlayTime counts it.
-inline constexpr int kPlayTimeNeverStop = 6;
-// The speed group's caption: eight blanks before the number, two after.
-inline constexpr const char* kSpeedCaptionFormat = "Play Speed        %d  ";
+// The play-time list's "Never Stop".
+inline constexpr int kPlayTimeNeverStop = options::kPlayTimeNeverStop;
 
 // The caption for slider position speed.
 QString SpeedCaption(int speed);

@@ -9,11 +9,13 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "screen/image/bitmap_file.h"
 #include "screen/image/image.h"
+#include "util/file_io.h"
 #include "util/windows_text.h"
 
 namespace {
@@ -27,6 +29,16 @@ constexpr int kSkinHeight = 328;
 constexpr DWORD kStartWaitMs = 90000;
 constexpr DWORD kStatusWaitMs = 30000;
 constexpr DWORD kCloseWaitMs = 20000;
+constexpr DWORD kWindowWaitMs = 10000;
+constexpr int kCollapseHeight = 232;
+constexpr int kShowHintId = 1004;
+constexpr int kCollapseId = 1006;
+constexpr int kSpeedGroupId = 1001;
+constexpr int kPlayTimeId = 1041;
+constexpr int kTrademarkId = 999;
+constexpr WPARAM kOptionsCommand = 32771;
+constexpr WPARAM kAboutCommand = 32774;
+constexpr UINT kTrayMessage = 1049;
 
 // A Unix path becomes the same file on Wine's Z: drive; others stay.
 std::wstring NativePath(std::wstring path) {
@@ -43,6 +55,7 @@ std::wstring NativePath(std::wstring path) {
 
 struct Found {
     DWORD processId = 0;
+    std::wstring title;
     HWND dialog = nullptr;
 };
 
@@ -52,11 +65,129 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
     GetWindowThreadProcessId(window, &owner);
     wchar_t title[128] = {};
     GetWindowTextW(window, title, 128);
-    if (owner == found->processId && std::wstring(title) == kCaption) {
+    if (owner == found->processId && found->title == title && IsWindowVisible(window)) {
         found->dialog = window;
         return FALSE;
     }
     return TRUE;
+}
+
+// The shown top-level window of process `processId` titled `title`, waited
+// for up to kWindowWaitMs; null when none came.
+HWND WaitForWindow(DWORD processId, const std::wstring& title) {
+    Found found{processId, title, nullptr};
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kWindowWaitMs) {
+        EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&found));
+        if (found.dialog) {
+            return found.dialog;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+// Waits up to kWindowWaitMs for `done`; true when it came.
+bool WaitUntil(const std::function<bool()>& done) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kWindowWaitMs) {
+        if (done()) {
+            return true;
+        }
+        Sleep(100);
+    }
+    return done();
+}
+
+std::wstring ControlText(HWND dialog, int id) {
+    wchar_t text[512] = {};
+    DWORD_PTR copied = 0;
+    HWND control = GetDlgItem(dialog, id);
+    if (!control || !SendMessageTimeoutW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text),
+                                         SMTO_ABORTIFHUNG, 2000, &copied)) {
+        return L"";
+    }
+    return text;
+}
+
+bool Expect(bool condition, const char* what) {
+    if (!condition) {
+        std::printf("FAIL: %s\n", what);
+    }
+    return condition;
+}
+
+int ClientHeight(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return client.bottom;
+}
+
+// Collapse hides the panel and takes 232 pixels off the window, Show Hint
+// goes off; Expand brings all back.
+bool CheckCollapse(HWND dialog) {
+    const int height = ClientHeight(dialog);
+    HWND collapse = GetDlgItem(dialog, kCollapseId);
+    bool ok = true;
+    for (bool collapsing : {true, false}) {
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kCollapseId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(collapse));
+        const int expected = collapsing ? height - kCollapseHeight : height;
+        ok &= Expect(ClientHeight(dialog) == expected, collapsing
+                                                           ? "Collapse takes 232 pixels off"
+                                                           : "Expand gives the 232 pixels back");
+        ok &= Expect(IsWindowVisible(GetDlgItem(dialog, kPanelId)) != collapsing,
+                     "the panel hides while collapsed only");
+        ok &= Expect(IsWindowEnabled(GetDlgItem(dialog, kShowHintId)) != collapsing,
+                     "Show Hint is off while collapsed only");
+    }
+    std::printf("collapse and expand: %s\n", ok ? "ok" : "wrong");
+    return ok;
+}
+
+// The options dialog opens from the menu with the settings shown, and
+// Cancel closes it.
+bool CheckOptions(HWND dialog, DWORD processId) {
+    PostMessageW(dialog, WM_COMMAND, kOptionsCommand, 0);
+    HWND options = WaitForWindow(processId, L"Program options");
+    if (!Expect(options != nullptr, "Program options did not open")) {
+        return false;
+    }
+    const std::wstring caption = ControlText(options, kSpeedGroupId);
+    std::printf("speed caption: \"%s\"\n", NarrowUtf16(caption).c_str());
+    bool ok = Expect(caption == L"Play Speed        2  ", "the speed caption shows speed 2");
+    ok &= Expect(SendDlgItemMessageW(options, kPlayTimeId, CB_GETCURSEL, 0, 0) == 6,
+                 "the play time shows Never Stop");
+    PostMessageW(options, WM_COMMAND, IDCANCEL, 0);
+    ok &= Expect(WaitUntil([options] { return !IsWindow(options); }), "Cancel closes the options");
+    return ok;
+}
+
+// The About box opens from the Help menu with its notices, and OK closes it.
+bool CheckAbout(HWND dialog, DWORD processId) {
+    PostMessageW(dialog, WM_COMMAND, kAboutCommand, 0);
+    HWND about = WaitForWindow(processId, L"About Velmora");
+    if (!Expect(about != nullptr, "the About box did not open")) {
+        return false;
+    }
+    bool ok = Expect(ControlText(about, kTrademarkId).find(L"trademarks") != std::wstring::npos,
+                     "the About box shows the trademark notice");
+    PostMessageW(about, WM_COMMAND, IDOK, 0);
+    ok &= Expect(WaitUntil([about] { return !IsWindow(about); }), "OK closes the About box");
+    return ok;
+}
+
+// With MinimizeToTray set, minimising hides the window behind the tray
+// icon; a double click on the icon brings it back.
+bool CheckTray(HWND dialog) {
+    PostMessageW(dialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    bool ok = Expect(WaitUntil([dialog] { return !IsWindowVisible(dialog); }),
+                     "minimising with MinimizeToTray hides the window");
+    PostMessageW(dialog, kTrayMessage, 1, WM_LBUTTONDBLCLK);
+    ok &= Expect(WaitUntil([dialog] { return IsWindowVisible(dialog) && !IsIconic(dialog); }),
+                 "a double click on the tray icon brings the window back");
+    std::printf("minimise to tray and back: %s\n", ok ? "ok" : "wrong");
+    return ok;
 }
 
 std::wstring PanelText(HWND dialog) {
@@ -107,8 +238,9 @@ bool SaveScreenshot(HWND dialog, const std::wstring& path) {
 
 // Starts exe, waits for its dialog to say `expected` and closes it again.
 // True when all went as it should; every fault is printed.
+// `more` runs once the status is read, with the dialog and the process id.
 bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkLayout,
-              const std::wstring& screenshot) {
+              const std::wstring& screenshot, const std::function<bool(HWND, DWORD)>& more) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -120,7 +252,7 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
         return false;
     }
     bool ok = true;
-    Found found{process.dwProcessId, nullptr};
+    Found found{process.dwProcessId, kCaption, nullptr};
     const DWORD start = GetTickCount();
     while (!found.dialog && GetTickCount() - start < kStartWaitMs) {
         if (WaitForSingleObject(process.hProcess, 200) == WAIT_OBJECT_0) {
@@ -173,6 +305,9 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
                 ok = false;
             }
         }
+        if (more) {
+            ok = more(found.dialog, process.dwProcessId) && ok;
+        }
         PostMessageW(found.dialog, WM_CLOSE, 0, 0);
     }
     if (WaitForSingleObject(process.hProcess, kCloseWaitMs) != WAIT_OBJECT_0) {
@@ -208,7 +343,11 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     std::printf("-- beside its pack, with no game open\n");
-    bool ok = CheckRun(exe, L"Game Not Found", true, screenshot);
+    bool ok = CheckRun(exe, L"Game Not Found", true, screenshot, [](HWND dialog, DWORD id) {
+        bool fine = CheckCollapse(dialog);
+        fine = CheckOptions(dialog, id) && fine;
+        return CheckAbout(dialog, id) && fine;
+    });
 
     // A copy of the program with nothing beside it: the user is told.
     std::printf("-- alone in a folder without the pack\n");
@@ -218,7 +357,14 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("FAIL: cannot copy the program to %s\n", NarrowUtf16(lonely).c_str());
         ok = false;
     } else {
-        ok = CheckRun(lonely, L"Pack not found", false, L"") && ok;
+        const std::string ini = NarrowUtf16(scratch + L"\\Korvalen.ini");
+        if (auto error = ReplaceFileContents(ini, "[GENERAL]\r\nMinimizeToTray:=1\r\n")) {
+            std::printf("FAIL: cannot write %s: %s\n", ini.c_str(), error->c_str());
+            ok = false;
+        }
+        ok = CheckRun(lonely, L"Pack not found", false, L"",
+                      [](HWND dialog, DWORD) { return CheckTray(dialog); }) &&
+             ok;
     }
     std::printf(ok ? "PASS\n" : "FAILED\n");
     return ok ? 0 : 1;
