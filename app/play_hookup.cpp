@@ -9,7 +9,7 @@
 
 #include "app/base_template_dlg.h"
 #include "app/bug_report_dlg.h"
-#include "app/hint_overlay_hookup.h"
+#include "play/hint_ring.h"
 #include "util/log.h"
 
 namespace {
@@ -136,13 +136,7 @@ void PlayHookup::OnTimer(int timerId) {
 }
 
 void PlayHookup::UpdateHintRing() {
-    Context& ctx = dialog_.context();
-    const Point target = ctx.FirstTarget();
-    if (ctx.AutoPlayOn || !ctx.GameLocated || target.x < 0 || target.y < 0) {
-        HideHintRing(dialog_.windowSystem());
-        return;
-    }
-    ShowHintRing(dialog_.windowSystem(), ctx, target);
+    ::UpdateHintRing(dialog_.windowSystem(), dialog_.context());
 }
 
 void PlayHookup::OnAutoPlay() {

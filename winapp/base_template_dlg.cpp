@@ -10,6 +10,7 @@
 #include "engine/connect.h"
 #include "play/button_faces.h"
 #include "play/dialog_layout.h"
+#include "play/hint_ring.h"
 #include "play/text_lines.h"
 #include "settings/load_settings.h"
 #include "util/executable.h"
@@ -478,12 +479,15 @@ void CBaseTemplateDlg::ToggleCollapse() {
 void CBaseTemplateDlg::OnCommand(int id) {
     switch (id) {
     case IDC_AUTOPLAY:
+        HideHintRing(*setup_.platform);
         controller_->ToggleAutoPlay();
         break;
     case IDC_SHOW_HINT:
         controller_->ShowHint();
+        UpdateHintRing(*setup_.platform, ctx_);
         break;
     case IDC_PLAY_HINT:
+        HideHintRing(*setup_.platform);
         controller_->PlayHint();
         break;
     case IDC_COLLAPSE:
@@ -532,7 +536,11 @@ void CBaseTemplateDlg::OnTimer(UINT_PTR id) {
         KillTimer(hwnd_, id);
         return;
     }
-    controller_->OnTimer(static_cast<play::PlayTimer>(timerId));
+    const auto timer = static_cast<play::PlayTimer>(timerId);
+    controller_->OnTimer(timer);
+    if (timer == play::PlayTimer::Monitor || timer == play::PlayTimer::DeferredHint) {
+        UpdateHintRing(*setup_.platform, ctx_);
+    }
 }
 
 LRESULT CBaseTemplateDlg::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
@@ -590,6 +598,7 @@ void CBaseTemplateDlg::RemoveTrayIcon() {
 
 void CBaseTemplateDlg::Close() {
     RemoveTrayIcon();
+    HideHintRing(*setup_.platform);
     // An execution in progress ends after its current action.
     if (ctx_.AutoPlayOn) {
         controller_->ToggleAutoPlay();

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/hint_overlay_hookup.h"
 #include "platform/fake/fake_desktop.h"
+#include "play/hint_ring.h"
 #include "state/context.h"
 #include "tests/util/test_support.h"
 

@@ -1,11 +1,11 @@
-#include "app/hint_overlay_hookup.h"
+#include "play/hint_ring.h"
 
 #include "state/context.h"
 #include "util/log.h"
 
 namespace {
 
-const Logger kLog("app");
+const Logger kLog("play");
 
 } // namespace
 
@@ -30,4 +30,13 @@ bool ShowHintRing(platform::Platform& platform, Context& ctx, Point windowTarget
 
 void HideHintRing(platform::Platform& platform) {
     platform.overlay->Hide();
+}
+
+void UpdateHintRing(platform::Platform& platform, Context& ctx) {
+    const Point target = ctx.FirstTarget();
+    if (ctx.AutoPlayOn || !ctx.GameLocated || target.x < 0 || target.y < 0) {
+        HideHintRing(platform);
+        return;
+    }
+    ShowHintRing(platform, ctx, target);
 }

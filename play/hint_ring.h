@@ -1,7 +1,7 @@
 #pragma once
 // Where the play loop's hint meets the ring drawn over the game: the hint's
 // target, in the game window's coordinates, becomes a ring on the screen when
-// the user switched HintOverlay on.
+// the user switched HintOverlay on. Every front end calls these.
 
 #include "platform/platform.h"
 #include "util/geometry.h"
@@ -20,3 +20,7 @@ bool ShowHintRing(platform::Platform& platform, Context& ctx, Point windowTarget
 
 // Removes the ring; nothing happens when none is shown.
 void HideHintRing(platform::Platform& platform);
+
+// After a monitor tick or a hint: the ring follows the hint's first target
+// while play is off and the game is located; otherwise it is hidden.
+void UpdateHintRing(platform::Platform& platform, Context& ctx);
