@@ -36,6 +36,7 @@ constexpr int kCollapseId = 1006;
 constexpr int kSpeedGroupId = 1001;
 constexpr int kPlayTimeId = 1041;
 constexpr int kTrademarkId = 999;
+constexpr int kDefaultsId = 1161;
 constexpr WPARAM kOptionsCommand = 32771;
 constexpr WPARAM kAboutCommand = 32774;
 constexpr UINT kTrayMessage = 1049;
@@ -174,6 +175,30 @@ bool CheckAbout(HWND dialog, DWORD processId) {
                      "the About box shows the trademark notice");
     PostMessageW(about, WM_COMMAND, IDOK, 0);
     ok &= Expect(WaitUntil([about] { return !IsWindow(about); }), "OK closes the About box");
+    return ok;
+}
+
+// Default then OK writes the default settings to the file, which the
+// dialog then reads again.
+bool CheckOptionsSaved(HWND dialog, DWORD processId, const std::string& iniPath) {
+    PostMessageW(dialog, WM_COMMAND, kOptionsCommand, 0);
+    HWND options = WaitForWindow(processId, L"Program options");
+    if (!Expect(options != nullptr, "Program options did not open")) {
+        return false;
+    }
+    PostMessageW(options, WM_COMMAND, kDefaultsId, 0);
+    PostMessageW(options, WM_COMMAND, IDOK, 0);
+    bool ok = Expect(WaitUntil([options] { return !IsWindow(options); }), "OK closes the options");
+    const FileRead ini = ReadWholeFile(iniPath, 1 << 16);
+    for (const char* line :
+         {"PlaySpeed:=2", "AlwaysHint:=1", "MinimizeToTray:=0", "AlwaysOnTop:=1",
+          "AlwaysPlayAgain:=1", "PlayTime:=6", "PlaySoundOnStart2:=0", "SoundFile:=Korvalen.wav"}) {
+        if (ini.bytes.find(line) == std::string::npos) {
+            std::printf("FAIL: the settings file lacks %s after Default and OK\n", line);
+            ok = false;
+        }
+    }
+    std::printf("Default and OK saved the defaults: %s\n", ok ? "ok" : "wrong");
     return ok;
 }
 
@@ -363,7 +388,10 @@ int wmain(int argc, wchar_t** argv) {
             ok = false;
         }
         ok = CheckRun(lonely, L"Pack not found", false, L"",
-                      [](HWND dialog, DWORD) { return CheckTray(dialog); }) &&
+                      [&ini](HWND dialog, DWORD id) {
+                          const bool fine = CheckTray(dialog);
+                          return CheckOptionsSaved(dialog, id, ini) && fine;
+                      }) &&
              ok;
     }
     std::printf(ok ? "PASS\n" : "FAILED\n");
