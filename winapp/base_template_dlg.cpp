@@ -187,6 +187,9 @@ INT_PTR CBaseTemplateDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
             controller_->OnMinimize();
         }
         return FALSE;
+    case kUpdateFinishedMessage:
+        UpdateFinished(*WinUpdateHookup::TakeOutcome(lParam));
+        return TRUE;
     case kTrayMessage:
         SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, OnTrayMessage(wParam, lParam));
         return TRUE;
@@ -241,6 +244,18 @@ void CBaseTemplateDlg::OnInitDialog() {
     CheckFiles();
     controller_->Start();
     SendMessageW(hwnd_, DM_SETDEFID, IDC_SHOW_HINT, 0);
+
+    if (setup_.makeDownloader) {
+        update::UpdateSetup updateSetup;
+        updateSetup.dataFolder = setup_.dataFolder;
+        updateSetup.iniPath = IniPath();
+        update_ = std::make_unique<WinUpdateHookup>(
+            hwnd_, std::move(updateSetup), setup_.makeDownloader(), ctx_, game_->questionsLoaded);
+    } else {
+        kLog.info("no download transport in this build: the data files are not refreshed");
+    }
+    // Silent: the user did not ask, so only the log tells how it went.
+    StartUpdate(false);
 }
 
 void CBaseTemplateDlg::SetClientSize(int width, int height) {
@@ -497,6 +512,12 @@ void CBaseTemplateDlg::OnCommand(int id) {
     case ID_TRAY_OPTIONS:
         OpenOptions();
         break;
+    case ID_CHECK_FOR_UPDATES:
+        if (ctx_.AutoPlayOn) {
+            controller_->ToggleAutoPlay();
+        }
+        StartUpdate(true);
+        break;
     case ID_REQUEST_FEATURE:
         OpenWebAddress(LoadAddresses(IniPath()).featureRequest,
                        "the feature request page (FeatureRequest:)");
@@ -603,10 +624,10 @@ void CBaseTemplateDlg::Close() {
     if (ctx_.AutoPlayOn) {
         controller_->ToggleAutoPlay();
     }
-    if (bugReport_) {
+    if (bugReport_ && IsWindow(bugReport_)) {
         DestroyWindow(bugReport_);
-        bugReport_ = nullptr;
     }
+    bugReport_ = nullptr;
     EndDialog(hwnd_, IDCANCEL);
 }
 
@@ -665,6 +686,55 @@ void CBaseTemplateDlg::OpenBugReport() {
     facts.logTail = play::ReadLogTail(setup_.dataFolder + "velmora.log");
     bugReport_ = ShowBugReport(instance_, hwnd_, std::move(facts));
     kLog.info("bug report window opened from hlpmenu; monitoring pauses");
+}
+
+void CBaseTemplateDlg::StartUpdate(bool showMessages) {
+    if (!update_) {
+        if (showMessages) {
+            MessageBoxW(hwnd_, L"Data updates are not available in this build.", L"Status", MB_OK);
+        }
+        return;
+    }
+    if (update_->StartUpdate(showMessages)) {
+        SetButtonsEnabled(false);
+    }
+}
+
+void CBaseTemplateDlg::UpdateFinished(const update::UpdateOutcome& outcome) {
+    // A queued run keeps the buttons off until it ends too.
+    if (update_ && !update_->Busy()) {
+        SetButtonsEnabled(true);
+        // Show Hint and Play Hint follow the play state again.
+        ApplyButtonFaces();
+    }
+    DataFilesReloaded(outcome.questionsLoaded);
+    if (outcome.showMessages) {
+        MessageBoxW(hwnd_, WidenUtf8(outcome.text).c_str(), WidenUtf8(outcome.caption).c_str(),
+                    MB_OK);
+    }
+}
+
+void CBaseTemplateDlg::DataFilesReloaded(bool questionsLoaded) {
+    if (startupProblem_ == kPackMissingStatus) {
+        return;
+    }
+    const std::string& data = setup_.dataFolder;
+    std::string problem;
+    if (!questionsLoaded) {
+        kLog.error("no question read from " + data + "questions.txt");
+        problem = kQuestionsMissingStatus;
+    } else if (!IsFile(data + "mps.txt")) {
+        problem = kSceneListMissingStatus;
+    }
+    startupProblem_ = problem;
+    // The loop redraws its line only when it changes; show the right one now.
+    ShowTextLine(play::kStatusLine);
+}
+
+void CBaseTemplateDlg::SetButtonsEnabled(bool enabled) {
+    for (const CBitmapBtn* button : {&autoPlay_, &playHint_, &showHint_, &collapse_}) {
+        EnableWindow(button->hwnd(), enabled ? TRUE : FALSE);
+    }
 }
 
 void CBaseTemplateDlg::PumpMessages() {

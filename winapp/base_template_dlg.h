@@ -11,6 +11,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,10 +24,12 @@
 #include "play/play_game.h"
 #include "screen/game_screen.h"
 #include "state/context.h"
+#include "update/downloader.h"
 #include "util/wait_pumping.h"
 #include "winapp/bitmap_btn.h"
 #include "winapp/gdi.h"
 #include "winapp/skin_pictures.h"
+#include "winapp/update_hookup.h"
 
 // The caption of the main dialog.
 inline constexpr const wchar_t* kDialogCaption = L"Velmora 9.4 - Pogo version";
@@ -46,6 +49,9 @@ struct WinAppSetup {
     std::string configFolder; // with its final '/'
     // The window system; a null platform is used when this is null.
     std::unique_ptr<platform::Platform> platform;
+    // The transport of the data-file update; unset, the data files are not
+    // refreshed (with a log line, and a message when the user asks).
+    std::function<std::unique_ptr<update::Downloader>()> makeDownloader;
 };
 
 // The running program's folders and window system.
@@ -95,6 +101,12 @@ class CBaseTemplateDlg {
     void OpenAbout();
     void OpenBugReport();
     void OpenManual();
+    void StartUpdate(bool showMessages);
+    void UpdateFinished(const update::UpdateOutcome& outcome);
+    // After a run reloaded the questions: the status line says so when they
+    // cannot be read, and stops saying so once they can.
+    void DataFilesReloaded(bool questionsLoaded);
+    void SetButtonsEnabled(bool enabled);
     std::string IniPath() const { return setup_.configFolder + "Korvalen.ini"; }
     RECT LineRect(int line) const;
     // Dispatches the window messages waiting now, the dialog's own first.
@@ -133,4 +145,6 @@ class CBaseTemplateDlg {
     NOTIFYICONDATAW tray_{};
     bool trayShown_ = false;
     HWND bugReport_ = nullptr;
+    // Last: its worker stops before anything it reads goes.
+    std::unique_ptr<WinUpdateHookup> update_;
 };
