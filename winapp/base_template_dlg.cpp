@@ -173,6 +173,8 @@ INT_PTR CBaseTemplateDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         // The paint covers the whole client area.
         SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, 1);
         return TRUE;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<INT_PTR>(pictures_.AppIcon(32));
     case WM_DRAWITEM:
         OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
@@ -215,7 +217,6 @@ void CBaseTemplateDlg::OnInitDialog() {
     panel_ = GetDlgItem(hwnd_, IDC_PANEL);
     SetWindowSubclass(panel_, &CBaseTemplateDlg::PanelProc, kPanelSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
-    controller_->panel().SetRepaint([this] { RepaintPanel(); });
     // Loaded now, kept for the options dialog.
     pictures_.Icon(kTestSoundIcon);
     pictures_.Icon(kChooseSoundIcon);
