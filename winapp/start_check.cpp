@@ -202,6 +202,46 @@ bool CheckOptionsSaved(HWND dialog, DWORD processId, const std::string& iniPath)
     return ok;
 }
 
+struct MenuSearch {
+    DWORD processId = 0;
+    HWND menu = nullptr;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<MenuSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (owner == search->processId && std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
+        search->menu = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A right click on the tray icon opens its menu; its last item, Exit, ends
+// the program.
+bool CheckTrayMenuExit(HWND dialog, DWORD processId, HANDLE process) {
+    PostMessageW(dialog, kTrayMessage, 1, WM_RBUTTONDOWN);
+    MenuSearch search{processId, nullptr};
+    WaitUntil([&search] {
+        EnumWindows(&FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+        return search.menu != nullptr;
+    });
+    if (!Expect(search.menu != nullptr, "a right click on the tray icon shows no menu")) {
+        return false;
+    }
+    // Up from no selection lands on the last item.
+    for (WPARAM key : {VK_UP, VK_RETURN}) {
+        PostMessageW(search.menu, WM_KEYDOWN, key, 0);
+        PostMessageW(search.menu, WM_KEYUP, key, 0);
+    }
+    const bool ended = WaitForSingleObject(process, kWindowWaitMs) == WAIT_OBJECT_0;
+    std::printf("tray menu Exit: %s\n", ended ? "ok" : "wrong");
+    return Expect(ended, "Exit on the tray menu ends the program");
+}
+
 // With MinimizeToTray set, minimising hides the window behind the tray
 // icon; a double click on the icon brings it back.
 bool CheckTray(HWND dialog) {
@@ -263,9 +303,11 @@ bool SaveScreenshot(HWND dialog, const std::wstring& path) {
 
 // Starts exe, waits for its dialog to say `expected` and closes it again.
 // True when all went as it should; every fault is printed.
-// `more` runs once the status is read, with the dialog and the process id.
+// `more` runs once the status is read, with the dialog, the process id and
+// the process.
 bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkLayout,
-              const std::wstring& screenshot, const std::function<bool(HWND, DWORD)>& more) {
+              const std::wstring& screenshot,
+              const std::function<bool(HWND, DWORD, HANDLE)>& more) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -331,7 +373,7 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
             }
         }
         if (more) {
-            ok = more(found.dialog, process.dwProcessId) && ok;
+            ok = more(found.dialog, process.dwProcessId, process.hProcess) && ok;
         }
         PostMessageW(found.dialog, WM_CLOSE, 0, 0);
     }
@@ -368,7 +410,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     std::printf("-- beside its pack, with no game open\n");
-    bool ok = CheckRun(exe, L"Game Not Found", true, screenshot, [](HWND dialog, DWORD id) {
+    bool ok = CheckRun(exe, L"Game Not Found", true, screenshot, [](HWND dialog, DWORD id, HANDLE) {
         bool fine = CheckCollapse(dialog);
         fine = CheckOptions(dialog, id) && fine;
         return CheckAbout(dialog, id) && fine;
@@ -388,9 +430,10 @@ int wmain(int argc, wchar_t** argv) {
             ok = false;
         }
         ok = CheckRun(lonely, L"Pack not found", false, L"",
-                      [&ini](HWND dialog, DWORD id) {
-                          const bool fine = CheckTray(dialog);
-                          return CheckOptionsSaved(dialog, id, ini) && fine;
+                      [&ini](HWND dialog, DWORD id, HANDLE process) {
+                          bool fine = CheckTray(dialog);
+                          fine = CheckOptionsSaved(dialog, id, ini) && fine;
+                          return CheckTrayMenuExit(dialog, id, process) && fine;
                       }) &&
              ok;
     }
