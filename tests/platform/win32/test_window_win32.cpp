@@ -10,6 +10,8 @@
 // Coordinates are the top-level window's. The program ends on WM_CLOSE.
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
