@@ -96,12 +96,17 @@ class Win32Input : public Input {
         return (GetAsyncKeyState(VirtualKeyOf(button)) & 0x8000) != 0;
     }
 
-    // The low bit says Ctrl went down since the previous query; after our
-    // own Ctrl+0 it is ours, and dropped once.
+    // The low bit says the key went down since the previous query; after
+    // our own Ctrl+0 it is ours, and dropped once. Each side is asked too:
+    // some systems keep that bit only for the left or right key.
     bool WasControlPressed() override {
-        const SHORT state = GetAsyncKeyState(VK_CONTROL);
-        const bool held = (state & 0x8000) != 0;
-        bool pressed = (state & 0x0001) != 0;
+        bool held = false;
+        bool pressed = false;
+        for (int key : {VK_CONTROL, VK_LCONTROL, VK_RCONTROL}) {
+            const SHORT state = GetAsyncKeyState(key);
+            held = held || (state & 0x8000) != 0;
+            pressed = pressed || (state & 0x0001) != 0;
+        }
         if (ownControlPress_) {
             pressed = false;
             ownControlPress_ = false;

@@ -268,6 +268,8 @@ TEST_F(ClickTest, OwnCtrlZeroIsNotTheUsersPress) {
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, keys, sizeof(INPUT));
     ASSERT_TRUE(WaitFor([&] { return window->Events("key-release").size() >= 3; }, 3000));
+    // Wine keeps a key state read for up to 50 ms; Windows asks afresh.
+    Sleep(100);
     EXPECT_TRUE(p->input->WasControlPressed());
     EXPECT_FALSE(p->input->WasControlPressed());
 }
@@ -279,7 +281,7 @@ TEST_F(ClickTest, HintRingIsNeitherCapturedNorClickedNorFound) {
     ASSERT_TRUE(p->overlay->Visible());
     // The ring's fill, two pixels inside its outer edge.
     const Point fill{centre.x + kRadius - 2, centre.y};
-    ASSERT_EQ(RingPartAt(kRadius - 2, 0, kRadius), platform::RingPart::Fill);
+    ASSERT_EQ(platform::RingPartAt(kRadius - 2, 0, kRadius), platform::RingPart::Fill);
 
     game->RefreshWindowCapture(window->id());
     EXPECT_EQ(PatternMismatches(ctx.WindowCapture, 640, 480), 0);
