@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +96,37 @@ void CaptureGetDIBits(std::vector<std::uint8_t>& out) {
     ReleaseDC(nullptr, screen);
 }
 
+// BitBlt into a DIB section of `bits` per pixel made once, read in place.
+struct Dib {
+    Dib(int bitsPerPixel) {
+        screen = GetDC(nullptr);
+        memory = CreateCompatibleDC(screen);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = kWindow.width();
+        bi.bmiHeader.biHeight = -kWindow.height();
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
+        bi.bmiHeader.biCompression = BI_RGB;
+        bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(memory, bitmap);
+    }
+    ~Dib() {
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+    void Grab() {
+        BitBlt(memory, 0, 0, kWindow.width(), kWindow.height(), screen, 0, 0, SRCCOPY);
+        GdiFlush();
+    }
+    HDC screen, memory;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    void* bits = nullptr;
+};
+
 // GetPixel on the screen for kGetPixelRows rows of the frame.
 void CaptureGetPixelRows(Image& out) {
     HDC screen = GetDC(nullptr);
@@ -132,6 +164,18 @@ int main() {
             std::printf("empty capture\n");
         }
     });
+    Dib dib24(24), dib32(32);
+    const double bare24 = MsPerCall([&] { dib24.Grab(); });
+    const double bare32 = MsPerCall([&] { dib32.Grab(); });
+    const std::size_t stride =
+        (static_cast<std::size_t>(kWindow.width()) * 3 + 3) & ~std::size_t{3};
+    const double copy = MsPerCall([&] {
+        Image image = Image::ForOverwrite(kWindow.width(), kWindow.height());
+        for (int y = 0; y < image.height(); ++y) {
+            std::memcpy(image.row(y), static_cast<const std::uint8_t*>(dib24.bits) + y * stride,
+                        image.stride());
+        }
+    });
     std::vector<std::uint8_t> buffer;
     const double getDiBits = MsPerCall([&] { CaptureGetDIBits(buffer); });
     Image rows(kWindow.width(), kGetPixelRows);
@@ -139,6 +183,9 @@ int main() {
     const double getPixel = getPixelRows * kWindow.height() / kGetPixelRows;
 
     Report("BitBlt into a DIB section (ours)", dib);
+    Report("  BitBlt alone, 24-bit DIB", bare24);
+    Report("  BitBlt alone, 32-bit DIB", bare32);
+    Report("  new picture and row copy alone", copy);
     Report("GetDIBits per call", getDiBits);
     Report("GetPixel per pixel", getPixel, "  (from 8 rows)");
     std::printf("BitBlt into a DIB section is %.1f times faster than GetDIBits per call and "

@@ -52,6 +52,12 @@ int PatternMismatches(const Image& picture, int width, int height, Point offset 
     return wrong;
 }
 
+// Wine's ntdll exports its version; Windows' does not.
+bool RunningUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 std::vector<std::string> Titles(const std::vector<platform::WindowInfo>& windows) {
     std::vector<std::string> out;
     for (const auto& w : windows) {
@@ -228,6 +234,22 @@ TEST_F(ClickTest, ClickLandsOnThePointTheWindowReports) {
         // The pointer went back where it was.
         EXPECT_EQ(p->input->PointerPosition(), (Point{5, 700}));
     }
+}
+
+// A left-handed user's setting: the system swaps what the buttons mean, for
+// real and synthesised presses alike, so the primary code still presses the
+// button that acts as primary.
+TEST_F(ClickTest, SwappedButtonsKeepThePrimaryCodePrimary) {
+    if (RunningUnderWine()) {
+        GTEST_SKIP() << "Wine reports the swap but does not apply it to synthesised presses";
+    }
+    const BOOL before = SwapMouseButton(TRUE);
+    ASSERT_TRUE(p->input->ButtonsSwapped());
+    ASSERT_TRUE(mouse->ClickAt(window->id(), 50, 60, kPrimaryButton, false, false, 0, 0));
+    const std::size_t n = WaitButtons(2);
+    SwapMouseButton(before);
+    ASSERT_EQ(n, 2u);
+    EXPECT_EQ(Buttons(*window)[0].button, "left");
 }
 
 TEST_F(ClickTest, DragPassesThroughItsSteps) {
