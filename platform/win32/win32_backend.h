@@ -107,21 +107,9 @@ struct VirtualScreen {
 };
 VirtualScreen GetVirtualScreen();
 
-// Windows of ours drawn over the game (the hint ring). The screen takes them
-// off while it grabs a rectangle they cross.
-class Overlays {
-  public:
-    void Add(HWND window) { windows_.push_back(window); }
-    void Remove(HWND window);
-    const std::vector<HWND>& windows() const { return windows_; }
-
-  private:
-    std::vector<HWND> windows_;
-};
-
 std::unique_ptr<Desktop> MakeDesktop();
-std::unique_ptr<Screen> MakeScreen(std::shared_ptr<Overlays> overlays);
+std::unique_ptr<Screen> MakeScreen();
 std::unique_ptr<Input> MakeInput();
-std::unique_ptr<HintOverlay> MakeHintOverlay(std::shared_ptr<Overlays> overlays);
+std::unique_ptr<HintOverlay> MakeHintOverlay();
 
 } // namespace platform::win32

@@ -1,7 +1,7 @@
 // The hint ring on Windows: a layered, click-through, topmost tool window
 // whose picture is handed to the system with UpdateLayeredWindow, so it is
 // painted without a message of ours. Clicks and WindowFromPoint pass through
-// it to the window beneath.
+// it to the window beneath, and screen grabs without CAPTUREBLT leave it out.
 
 #include <algorithm>
 #include <cstring>
@@ -37,13 +37,7 @@ bool RegisterRingClass() {
 
 class Win32HintOverlay : public HintOverlay {
   public:
-    explicit Win32HintOverlay(std::shared_ptr<Overlays> overlays)
-        : overlays_(std::move(overlays)) {}
-    ~Win32HintOverlay() override {
-        if (window_) {
-            overlays_->Remove(window_.get());
-        }
-    }
+    Win32HintOverlay() = default;
     Win32HintOverlay(const Win32HintOverlay&) = delete;
     Win32HintOverlay& operator=(const Win32HintOverlay&) = delete;
 
@@ -95,7 +89,6 @@ class Win32HintOverlay : public HintOverlay {
             unusable_ = true;
             return false;
         }
-        overlays_->Add(window_.get());
         return true;
     }
 
@@ -136,7 +129,6 @@ class Win32HintOverlay : public HintOverlay {
                                    &blend, ULW_ALPHA) != FALSE;
     }
 
-    std::shared_ptr<Overlays> overlays_;
     WindowPtr window_;
     bool visible_ = false;
     bool unusable_ = false;
@@ -144,8 +136,8 @@ class Win32HintOverlay : public HintOverlay {
 
 } // namespace
 
-std::unique_ptr<HintOverlay> MakeHintOverlay(std::shared_ptr<Overlays> overlays) {
-    return std::make_unique<Win32HintOverlay>(std::move(overlays));
+std::unique_ptr<HintOverlay> MakeHintOverlay() {
+    return std::make_unique<Win32HintOverlay>();
 }
 
 } // namespace platform::win32

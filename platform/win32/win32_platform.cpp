@@ -40,10 +40,6 @@ VirtualScreen GetVirtualScreen() {
             GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-void Overlays::Remove(HWND window) {
-    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
-}
-
 namespace {
 
 // Window rectangles, captures and input must all count physical pixels; a
@@ -73,13 +69,12 @@ std::unique_ptr<Platform> OpenPlatform() {
         kLog.warning(problem);
         return OpenNullPlatform(problem);
     }
-    auto overlays = std::make_shared<win32::Overlays>();
     auto p = std::make_unique<Platform>();
     p->desktop = win32::MakeDesktop();
-    p->screen = win32::MakeScreen(overlays);
+    p->screen = win32::MakeScreen();
     p->input = win32::MakeInput();
     p->clock = MakeSteadyClock();
-    p->overlay = win32::MakeHintOverlay(overlays);
+    p->overlay = win32::MakeHintOverlay();
     return p;
 }
 

@@ -12,44 +12,6 @@ namespace {
 
 const Logger kLog("platform");
 
-// How long the windows beneath a just-hidden overlay get to repaint the few
-// pixels it covered before the grab.
-constexpr DWORD kOverlayRepaintMs = 20;
-
-// Takes our own overlays that cross a screen rectangle off the screen for the
-// life of this object, so a grab never reads the hint ring; puts them back
-// on top afterwards, without taking the focus.
-class OverlaysHidden {
-  public:
-    OverlaysHidden(const Overlays& overlays, const RECT& grab) {
-        for (HWND w : overlays.windows()) {
-            RECT r{};
-            RECT common{};
-            if (!IsWindowVisible(w) || !GetWindowRect(w, &r) ||
-                !IntersectRect(&common, &r, &grab)) {
-                continue;
-            }
-            ShowWindow(w, SW_HIDE);
-            hidden_.push_back(w);
-        }
-        if (!hidden_.empty()) {
-            GdiFlush();
-            Sleep(kOverlayRepaintMs);
-        }
-    }
-    ~OverlaysHidden() {
-        for (HWND w : hidden_) {
-            SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        }
-    }
-    OverlaysHidden(const OverlaysHidden&) = delete;
-    OverlaysHidden& operator=(const OverlaysHidden&) = delete;
-
-  private:
-    std::vector<HWND> hidden_;
-};
-
 // A memory DC holding a 24-bit top-down DIB section whose pixels we read
 // directly; rows are padded to four bytes.
 class DibSection {
@@ -102,8 +64,6 @@ class DibSection {
 
 class Win32Screen : public Screen {
   public:
-    explicit Win32Screen(std::shared_ptr<Overlays> overlays) : overlays_(std::move(overlays)) {}
-
     Image Capture(const Rect& r) override {
         if (r.x2 < r.x1 || r.y2 < r.y1) {
             return Image();
@@ -128,13 +88,10 @@ class Win32Screen : public Screen {
             out.fill(0); // a failed grab reads black, never stale memory
             return out;
         }
-        bool copied = false;
-        {
-            const RECT grab{x1, y1, x2 + 1, y2 + 1};
-            const OverlaysHidden hidden(*overlays_, grab);
-            copied = BitBlt(dib_->dc(), 0, 0, w, h, screen.get(), x1, y1, SRCCOPY) != FALSE;
-            GdiFlush(); // the DIB's memory holds the picture before we read it
-        }
+        // Without CAPTUREBLT the grab leaves layered windows out, our hint
+        // ring among them, so it never needs hiding.
+        const bool copied = BitBlt(dib_->dc(), 0, 0, w, h, screen.get(), x1, y1, SRCCOPY) != FALSE;
+        GdiFlush(); // the DIB's memory holds the picture before we read it
         if (!copied) {
             kLog.warning("the screen refused a capture");
             out.fill(0);
@@ -177,14 +134,13 @@ class Win32Screen : public Screen {
         return dib_ != nullptr;
     }
 
-    std::shared_ptr<Overlays> overlays_;
     std::unique_ptr<DibSection> dib_;
 };
 
 } // namespace
 
-std::unique_ptr<Screen> MakeScreen(std::shared_ptr<Overlays> overlays) {
-    return std::make_unique<Win32Screen>(std::move(overlays));
+std::unique_ptr<Screen> MakeScreen() {
+    return std::make_unique<Win32Screen>();
 }
 
 } // namespace platform::win32

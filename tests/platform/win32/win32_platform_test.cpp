@@ -52,6 +52,21 @@ int PatternMismatches(const Image& picture, int width, int height, Point offset 
     return wrong;
 }
 
+// One screen pixel, layered windows included (CAPTUREBLT).
+Colour ScreenPixelWithLayered(Point at) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 1, 1);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, 1, 1, screen, at.x, at.y, SRCCOPY | CAPTUREBLT);
+    const COLORREF c = GetPixel(memory, 0, 0);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
 // Wine's ntdll exports its version; Windows' does not.
 bool RunningUnderWine() {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -305,6 +320,13 @@ TEST_F(ClickTest, HintRingIsNeitherCapturedNorClickedNorFound) {
     const Point fill{centre.x + kRadius - 2, centre.y};
     ASSERT_EQ(platform::RingPartAt(kRadius - 2, 0, kRadius), platform::RingPart::Fill);
 
+    // On the screen, as a capture that asks for layered windows sees it
+    // (Wine's screen reads leave layered windows out)...
+    if (!RunningUnderWine()) {
+        EXPECT_EQ(ScreenPixelWithLayered(fill), platform::kHintRingFill);
+        EXPECT_EQ(ScreenPixelWithLayered(centre), PatternAt(300, 200));
+    }
+    // ...but not in ours.
     game->RefreshWindowCapture(window->id());
     EXPECT_EQ(PatternMismatches(ctx.WindowCapture, 640, 480), 0);
     EXPECT_TRUE(p->overlay->Visible());
