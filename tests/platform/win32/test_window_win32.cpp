@@ -1,7 +1,7 @@
 // velmora-test-window (Windows): one top-level window for the Win32 tests,
 // borderless so its outer rectangle is its client area. It carries a given
 // class and title, paints the pattern of win32_pattern.h, may hold one child
-// window of a given class, and writes every button, motion and key message
+// window of a given class and title, and writes every button, motion and key message
 // it receives as one line to the output file:
 //   ready <window id in hex>           once shown and painted
 //   press|release left|right|middle <x> <y> <message time ms>
@@ -32,6 +32,7 @@ struct Options {
     std::wstring title = L"velmora test window";
     Geometry geometry;
     std::wstring childClass;
+    std::wstring childTitle = L"page";
     Geometry child;
     bool noActivate = false;
 };
@@ -178,6 +179,8 @@ int main() {
             if (!ParseGeometry(argv[++i], o.child)) {
                 return 2;
             }
+        } else if (a == L"--child-title" && more) {
+            o.childTitle = argv[++i];
         } else if (a == L"--no-activate") {
             o.noActivate = true;
         } else {
@@ -199,8 +202,8 @@ int main() {
     if (!o.childClass.empty()) {
         gChildOffset = {o.child.x, o.child.y};
         if (!Register(o.childClass, ChildProc) ||
-            !CreateWindowExW(0, o.childClass.c_str(), L"page", WS_CHILD | WS_VISIBLE, o.child.x,
-                             o.child.y, o.child.width, o.child.height, window, nullptr,
+            !CreateWindowExW(0, o.childClass.c_str(), o.childTitle.c_str(), WS_CHILD | WS_VISIBLE,
+                             o.child.x, o.child.y, o.child.width, o.child.height, window, nullptr,
                              GetModuleHandleW(nullptr), nullptr)) {
             return 5;
         }

@@ -174,6 +174,28 @@ TEST_F(GameTest, ChromiumPageViewDrivesTheSizeCorrection) {
     EXPECT_EQ(resized->height, 810);
 }
 
+// The Edge frame counts as a browser by its page window's title, and its
+// wanted page height follows the home icon's depth in that page.
+TEST_F(GameTest, EdgePageHeightFollowsTheHomeIcon) {
+    TestWindow edge({L"--class", L"ApplicationFrameWindow", L"--title", L"Edge", L"--geometry",
+                     L"1000x800+20+10", L"--child", L"Windows.UI.Core.CoreWindow",
+                     L"1000x690+0+100", L"--child-title", L"Game - Microsoft Edge"});
+    ASSERT_NE(edge.id(), kNoWindow);
+    const auto info = p->desktop->Describe(edge.id());
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(platform::BrowserTraitsOf(*info, *p->desktop).sizeCorrection);
+
+    game->gameWindow = edge.id();
+    ctx.HomeIconPoint = {970, 150};
+    ctx.CurrentWindowRect = {20, 10, 1020, 810};
+    game->CorrectBrowserSize();
+    // 150 + 10 - 110 + 520 = 570 wanted; the page is 690 high.
+    ASSERT_TRUE(WaitFor([&] { return p->desktop->Describe(edge.id())->width != 1000; }));
+    const auto resized = p->desktop->Describe(edge.id());
+    EXPECT_EQ(resized->width, 853);
+    EXPECT_EQ(resized->height, 680);
+}
+
 TEST_F(GameTest, CaptureReadsExactlyTheWindowsPixels) {
     TestWindow w({L"--class", L"Chrome_WidgetWin_1", L"--title", L"capture me", L"--geometry",
                   L"640x480+37+29"});
