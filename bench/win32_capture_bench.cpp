@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_backend.h"
 
 namespace {
 
@@ -75,13 +77,15 @@ double MsPerCall(const std::function<void()>& frame) {
 // GetDIBits per call: a compatible bitmap made, blitted into and read out
 // through a buffer every time.
 void CaptureGetDIBits(std::vector<std::uint8_t>& out) {
+    using namespace platform::win32;
     const int w = kWindow.width(), h = kWindow.height();
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, kWindow.x1, kWindow.y1, SRCCOPY);
-    SelectObject(memory, old);
+    WindowDc screen(nullptr);
+    MemoryDcPtr memory(CreateCompatibleDC(screen.get()));
+    BitmapPtr bitmap(CreateCompatibleBitmap(screen.get(), w, h));
+    {
+        const SelectionScope selected(memory.get(), bitmap.get());
+        BitBlt(memory.get(), 0, 0, w, h, screen.get(), kWindow.x1, kWindow.y1, SRCCOPY);
+    }
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = w;
@@ -90,17 +94,13 @@ void CaptureGetDIBits(std::vector<std::uint8_t>& out) {
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
     out.resize(static_cast<std::size_t>((w * 3 + 3) & ~3) * h);
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), out.data(), &bi, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    GetDIBits(memory.get(), bitmap.get(), 0, static_cast<UINT>(h), out.data(), &bi, DIB_RGB_COLORS);
 }
 
-// BitBlt into a DIB section of `bits` per pixel made once, read in place.
-struct Dib {
-    Dib(int bitsPerPixel) {
-        screen = GetDC(nullptr);
-        memory = CreateCompatibleDC(screen);
+// BitBlt into a DIB section of `bitsPerPixel` made once, read in place.
+class Dib {
+  public:
+    explicit Dib(int bitsPerPixel) : screen_(nullptr), memory_(CreateCompatibleDC(screen_.get())) {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bi.bmiHeader.biWidth = kWindow.width();
@@ -108,38 +108,36 @@ struct Dib {
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
         bi.bmiHeader.biCompression = BI_RGB;
-        bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old = SelectObject(memory, bitmap);
+        bitmap_.reset(CreateDIBSection(screen_.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        selected_ = std::make_unique<platform::win32::SelectionScope>(memory_.get(), bitmap_.get());
     }
-    ~Dib() {
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-    }
+    ~Dib() { selected_.reset(); }
     void Grab() {
-        BitBlt(memory, 0, 0, kWindow.width(), kWindow.height(), screen, 0, 0, SRCCOPY);
+        BitBlt(memory_.get(), 0, 0, kWindow.width(), kWindow.height(), screen_.get(), 0, 0,
+               SRCCOPY);
         GdiFlush();
     }
-    HDC screen, memory;
-    HBITMAP bitmap;
-    HGDIOBJ old;
     void* bits = nullptr;
+
+  private:
+    platform::win32::WindowDc screen_;
+    platform::win32::MemoryDcPtr memory_;
+    platform::win32::BitmapPtr bitmap_;
+    std::unique_ptr<platform::win32::SelectionScope> selected_;
 };
 
 // GetPixel on the screen for kGetPixelRows rows of the frame.
 void CaptureGetPixelRows(Image& out) {
-    HDC screen = GetDC(nullptr);
+    const platform::win32::WindowDc screen(nullptr);
     for (int y = 0; y < kGetPixelRows; ++y) {
         std::uint8_t* row = out.row(y);
         for (int x = 0; x < out.width(); ++x, row += 3) {
-            const COLORREF c = GetPixel(screen, kWindow.x1 + x, kWindow.y1 + y);
+            const COLORREF c = GetPixel(screen.get(), kWindow.x1 + x, kWindow.y1 + y);
             row[0] = GetBValue(c);
             row[1] = GetGValue(c);
             row[2] = GetRValue(c);
         }
     }
-    ReleaseDC(nullptr, screen);
 }
 
 void Report(const char* name, double ms, const char* note = "") {

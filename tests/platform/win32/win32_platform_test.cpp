@@ -54,17 +54,13 @@ int PatternMismatches(const Image& picture, int width, int height, Point offset 
 
 // One screen pixel, layered windows included (CAPTUREBLT).
 Colour ScreenPixelWithLayered(Point at) {
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 1, 1);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, 1, 1, screen, at.x, at.y, SRCCOPY | CAPTUREBLT);
-    const COLORREF c = GetPixel(memory, 0, 0);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return c;
+    using namespace platform::win32;
+    WindowDc screen(nullptr);
+    MemoryDcPtr memory(CreateCompatibleDC(screen.get()));
+    BitmapPtr bitmap(CreateCompatibleBitmap(screen.get(), 1, 1));
+    const SelectionScope selected(memory.get(), bitmap.get());
+    BitBlt(memory.get(), 0, 0, 1, 1, screen.get(), at.x, at.y, SRCCOPY | CAPTUREBLT);
+    return GetPixel(memory.get(), 0, 0);
 }
 
 // Wine's ntdll exports its version; Windows' does not.
