@@ -27,6 +27,8 @@ constexpr Rect kWindow{0, 0, kWidth, kHeight};
 constexpr double kGoalMs = 10.0;
 // GetPixel is slow enough that a sample of rows stands for the frame.
 constexpr int kGetPixelRows = 8;
+// Keeps the captures from being optimised away.
+volatile long long benchmarkSink = 0;
 
 LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     if (message == WM_PAINT) {
@@ -156,12 +158,12 @@ int main() {
     std::printf("capture of a %dx%d window (%dx%d pixels), goal %.0f ms a frame\n", kWidth, kHeight,
                 kWindow.width(), kWindow.height(), kGoalMs);
 
-    const double dib = MsPerCall([&] {
-        Image image = p->screen->Capture(kWindow);
-        if (image.empty()) {
-            std::printf("empty capture\n");
-        }
-    });
+    auto screen24 = platform::win32::MakeScreen(24);
+    auto screen32 = platform::win32::MakeScreen(32);
+    const double dib24ours =
+        MsPerCall([&] { benchmarkSink = benchmarkSink + screen24->Capture(kWindow).width(); });
+    const double dib =
+        MsPerCall([&] { benchmarkSink = benchmarkSink + screen32->Capture(kWindow).width(); });
     Dib dib24(24), dib32(32);
     const double bare24 = MsPerCall([&] { dib24.Grab(); });
     const double bare32 = MsPerCall([&] { dib32.Grab(); });
@@ -181,6 +183,7 @@ int main() {
     const double getPixel = getPixelRows * kWindow.height() / kGetPixelRows;
 
     Report("BitBlt into a DIB section (ours)", dib);
+    Report("  the same with a 24-bit DIB", dib24ours);
     Report("  BitBlt alone, 24-bit DIB", bare24);
     Report("  BitBlt alone, 32-bit DIB", bare32);
     Report("  new picture and row copy alone", copy);

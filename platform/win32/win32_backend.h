@@ -109,7 +109,9 @@ struct VirtualScreen {
 VirtualScreen GetVirtualScreen();
 
 std::unique_ptr<Desktop> MakeDesktop();
-std::unique_ptr<Screen> MakeScreen();
+// dibBitsPerPixel is 32 (the screen's own format, no conversion inside GDI)
+// or 24; the picture is the same either way.
+std::unique_ptr<Screen> MakeScreen(int dibBitsPerPixel = 32);
 std::unique_ptr<Input> MakeInput();
 std::unique_ptr<HintOverlay> MakeHintOverlay();
 

@@ -1,4 +1,4 @@
-// Screen pictures with one BitBlt from the screen into a 24-bit top-down DIB
+// Screen pictures with one BitBlt from the screen into a top-down DIB
 // section kept while the size stays, its rows read in place.
 
 #include <algorithm>
@@ -12,11 +12,11 @@ namespace {
 
 const Logger kLog("platform");
 
-// A memory DC holding a 24-bit top-down DIB section whose pixels we read
-// directly; rows are padded to four bytes.
+// A memory DC holding a top-down DIB section of 24 or 32 bits a pixel whose
+// pixels we read directly; rows are padded to four bytes.
 class DibSection {
   public:
-    static std::unique_ptr<DibSection> Create(HDC screen, int width, int height) {
+    static std::unique_ptr<DibSection> Create(HDC screen, int width, int height, int bitsPerPixel) {
         std::unique_ptr<DibSection> d(new DibSection);
         d->dc_.reset(CreateCompatibleDC(screen));
         if (!d->dc_) {
@@ -27,7 +27,7 @@ class DibSection {
         bi.bmiHeader.biWidth = width;
         bi.bmiHeader.biHeight = -height; // top-down: row 0 is the top row
         bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
+        bi.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
         bi.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
         d->bitmap_.reset(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -37,7 +37,9 @@ class DibSection {
         d->bits_ = static_cast<const std::uint8_t*>(bits);
         d->width_ = width;
         d->height_ = height;
-        d->stride_ = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
+        d->bytesPerPixel_ = bitsPerPixel / 8;
+        d->stride_ = (static_cast<std::size_t>(width) * d->bytesPerPixel_ + 3) &
+                     ~static_cast<std::size_t>(3);
         d->selection_ = std::make_unique<SelectionScope>(d->dc_.get(), d->bitmap_.get());
         if (!d->selection_->ok()) {
             return nullptr;
@@ -49,6 +51,7 @@ class DibSection {
     HDC dc() const { return dc_.get(); }
     int width() const { return width_; }
     int height() const { return height_; }
+    int bytesPerPixel() const { return bytesPerPixel_; }
     const std::uint8_t* row(int y) const { return bits_ + static_cast<std::size_t>(y) * stride_; }
 
   private:
@@ -59,11 +62,32 @@ class DibSection {
     const std::uint8_t* bits_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    int bytesPerPixel_ = 3;
     std::size_t stride_ = 0;
 };
 
+// One DIB row into a picture row: three bytes a pixel as they are, or the
+// blue, green and red of four-byte pixels.
+void CopyRow(std::uint8_t* dst, const std::uint8_t* src, int width, int bytesPerPixel) {
+    if (bytesPerPixel == 3) {
+        std::memcpy(dst, src, static_cast<std::size_t>(width) * 3);
+        return;
+    }
+    // Four bytes written per pixel, the fourth overwritten by the next
+    // pixel; the last pixel of the row copies only its three.
+    int x = 0;
+    for (; x + 1 < width; ++x, src += 4, dst += 3) {
+        std::memcpy(dst, src, 4);
+    }
+    if (x < width) {
+        std::memcpy(dst, src, 3);
+    }
+}
+
 class Win32Screen : public Screen {
   public:
+    explicit Win32Screen(int bitsPerPixel) : bitsPerPixel_(bitsPerPixel) {}
+
     Image Capture(const Rect& r) override {
         if (r.x2 < r.x1 || r.y2 < r.y1) {
             return Image();
@@ -99,7 +123,7 @@ class Win32Screen : public Screen {
         }
         const int dx = x1 - r.x1, dy = y1 - r.y1;
         for (int y = 0; y < h; ++y) {
-            std::memcpy(out.row(dy + y) + 3 * dx, dib_->row(y), static_cast<std::size_t>(w) * 3);
+            CopyRow(out.row(dy + y) + 3 * dx, dib_->row(y), w, dib_->bytesPerPixel());
         }
         return out;
     }
@@ -130,17 +154,18 @@ class Win32Screen : public Screen {
             return true;
         }
         dib_.reset();
-        dib_ = DibSection::Create(screen, w, h);
+        dib_ = DibSection::Create(screen, w, h, bitsPerPixel_);
         return dib_ != nullptr;
     }
 
+    int bitsPerPixel_;
     std::unique_ptr<DibSection> dib_;
 };
 
 } // namespace
 
-std::unique_ptr<Screen> MakeScreen() {
-    return std::make_unique<Win32Screen>();
+std::unique_ptr<Screen> MakeScreen(int dibBitsPerPixel) {
+    return std::make_unique<Win32Screen>(dibBitsPerPixel == 24 ? 24 : 32);
 }
 
 } // namespace platform::win32
