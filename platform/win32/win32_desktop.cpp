@@ -18,8 +18,9 @@ const Logger kLog("platform");
 // is cut to one character less than these.
 constexpr int kClassNameChars = 100;
 constexpr int kTitleChars = 250;
-// Children listed per window at most; a browser has a few dozen.
-constexpr std::size_t kMaxDescendants = 4096;
+// Windows listed per enumeration at most; a browser has a few dozen
+// children, a desktop a few hundred top-level windows.
+constexpr std::size_t kMaxWindowsListed = 4096;
 
 std::string HexId(WindowId id) {
     char text[32];
@@ -70,7 +71,7 @@ std::optional<WindowInfo> Read(HWND window) {
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
     auto* windows = reinterpret_cast<std::vector<HWND>*>(list);
     windows->push_back(window);
-    return windows->size() < kMaxDescendants ? TRUE : FALSE;
+    return windows->size() < kMaxWindowsListed ? TRUE : FALSE;
 }
 
 class Win32Desktop : public Desktop {
