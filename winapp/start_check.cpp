@@ -301,6 +301,45 @@ bool SaveScreenshot(HWND dialog, const std::wstring& path) {
     return SaveBitmapFile(image, NarrowUtf16(path));
 }
 
+// Shows the composed practice picture in a window of Chromium's class and
+// waits for the dialog to say it monitors the game; the window goes again.
+bool CheckLocates(HWND dialog, const std::wstring& windowExe, const std::wstring& picture) {
+    std::wstring commandLine = L"\"" + windowExe +
+                               L"\" --class Chrome_WidgetWin_1 --title practice --geometry "
+                               L"1280x800+0+0 --bmp \"" +
+                               picture + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION game{};
+    if (!CreateProcessW(windowExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &game)) {
+        std::printf("FAIL: cannot start %s (error %lu)\n", NarrowUtf16(windowExe).c_str(),
+                    GetLastError());
+        return false;
+    }
+    const std::wstring expected = L"Monitoring game...";
+    std::wstring status;
+    const DWORD shown = GetTickCount();
+    while (GetTickCount() - shown < kStatusWaitMs) {
+        status = PanelText(dialog);
+        if (status == expected) {
+            break;
+        }
+        Sleep(100);
+    }
+    std::printf("status line with the practice picture shown: \"%s\"\n",
+                NarrowUtf16(status).c_str());
+    TerminateProcess(game.hProcess, 0);
+    WaitForSingleObject(game.hProcess, kCloseWaitMs);
+    CloseHandle(game.hThread);
+    CloseHandle(game.hProcess);
+    if (status != expected) {
+        std::printf("FAIL: expected \"%s\"\n", NarrowUtf16(expected).c_str());
+        return false;
+    }
+    return true;
+}
+
 // Starts exe, waits for its dialog to say `expected` and closes it again.
 // True when all went as it should; every fault is printed.
 // `more` runs once the status is read, with the dialog, the process id and
@@ -399,22 +438,36 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::printf("usage: velmora-start-check VELMORA_EXE SCRATCH_FOLDER "
-                    "[--screenshot FILE.bmp]\n");
+                    "[--screenshot FILE.bmp] [--game TEST_WINDOW_EXE PICTURE.bmp]\n");
         return 2;
     }
     const std::wstring exe = NativePath(argv[1]);
     const std::wstring scratch = NativePath(argv[2]);
-    std::wstring screenshot;
-    if (argc >= 5 && std::wstring(argv[3]) == L"--screenshot") {
-        screenshot = NativePath(argv[4]);
+    std::wstring screenshot, gameWindow, gamePicture;
+    for (int i = 3; i < argc; ++i) {
+        const std::wstring a = argv[i];
+        if (a == L"--screenshot" && i + 1 < argc) {
+            screenshot = NativePath(argv[++i]);
+        } else if (a == L"--game" && i + 2 < argc) {
+            gameWindow = NativePath(argv[++i]);
+            gamePicture = NativePath(argv[++i]);
+        } else {
+            std::printf("unknown argument %s\n", NarrowUtf16(a).c_str());
+            return 2;
+        }
     }
 
     std::printf("-- beside its pack, with no game open\n");
-    bool ok = CheckRun(exe, L"Game Not Found", true, screenshot, [](HWND dialog, DWORD id, HANDLE) {
-        bool fine = CheckCollapse(dialog);
-        fine = CheckOptions(dialog, id) && fine;
-        return CheckAbout(dialog, id) && fine;
-    });
+    bool ok = CheckRun(exe, L"Game Not Found", true, screenshot,
+                       [&gameWindow, &gamePicture](HWND dialog, DWORD id, HANDLE) {
+                           bool fine = CheckCollapse(dialog);
+                           fine = CheckOptions(dialog, id) && fine;
+                           fine = CheckAbout(dialog, id) && fine;
+                           if (!gameWindow.empty()) {
+                               fine = CheckLocates(dialog, gameWindow, gamePicture) && fine;
+                           }
+                           return fine;
+                       });
 
     // A copy of the program with nothing beside it: the user is told.
     std::printf("-- alone in a folder without the pack\n");

@@ -1,6 +1,7 @@
 // velmora-test-window (Windows): one top-level window for the Win32 tests,
 // borderless so its outer rectangle is its client area. It carries a given
-// class and title, paints the pattern of win32_pattern.h, may hold one child
+// class and title, paints the pattern of win32_pattern.h (or, with --bmp, a
+// picture file at its top-left corner on black), may hold one child
 // window of a given class and title, and writes every button, motion and key message
 // it receives as one line to the output file:
 //   ready <window id in hex>           once shown and painted
@@ -35,10 +36,13 @@ struct Options {
     std::wstring childTitle = L"page";
     Geometry child;
     bool noActivate = false;
+    std::wstring bmp;
 };
 
 FILE* gOut = nullptr;
 Point gChildOffset;
+// The --bmp picture; null paints the pattern.
+HBITMAP gPicture = nullptr;
 
 void Line(const std::string& text) {
     if (gOut) {
@@ -85,6 +89,22 @@ void PaintPattern(HWND window, Point offset) {
     EndPaint(window, &ps);
 }
 
+void PaintPicture(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT r{};
+    GetClientRect(window, &r);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    BITMAP info{};
+    GetObjectW(gPicture, sizeof info, &info);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, gPicture);
+    BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    EndPaint(window, &ps);
+}
+
 void Button(const char* kind, const char* button, LPARAM lp, Point offset) {
     const int x = static_cast<short>(LOWORD(lp)) + offset.x;
     const int y = static_cast<short>(HIWORD(lp)) + offset.y;
@@ -95,7 +115,11 @@ void Button(const char* kind, const char* button, LPARAM lp, Point offset) {
 LRESULT Handle(HWND window, UINT message, WPARAM wp, LPARAM lp, Point offset) {
     switch (message) {
     case WM_PAINT:
-        PaintPattern(window, offset);
+        if (gPicture && offset.x == 0 && offset.y == 0) {
+            PaintPicture(window);
+        } else {
+            PaintPattern(window, offset);
+        }
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -181,6 +205,8 @@ int main() {
             }
         } else if (a == L"--child-title" && more) {
             o.childTitle = argv[++i];
+        } else if (a == L"--bmp" && more) {
+            o.bmp = argv[++i];
         } else if (a == L"--no-activate") {
             o.noActivate = true;
         } else {
@@ -190,6 +216,14 @@ int main() {
     }
     LocalFree(argv);
     gOut = o.out.empty() ? nullptr : _wfopen(o.out.c_str(), L"w");
+    if (!o.bmp.empty()) {
+        gPicture = static_cast<HBITMAP>(
+            LoadImageW(nullptr, o.bmp.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+        if (!gPicture) {
+            std::fwprintf(stderr, L"cannot load the picture %ls\n", o.bmp.c_str());
+            return 6;
+        }
+    }
     if (!Register(o.cls, TopProc)) {
         return 3;
     }
