@@ -16,11 +16,11 @@ std::optional<std::string> XdgBase(const FolderSetup& setup, const std::string& 
                                    const std::string& homeRelative) {
     if (setup.environment) {
         std::optional<std::string> value = setup.environment(variable);
-        if (value && !value->empty() && value->front() == '/') {
+        if (value && IsAbsolutePath(*value)) {
             return *value;
         }
         std::optional<std::string> home = setup.environment("HOME");
-        if (home && !home->empty() && home->front() == '/') {
+        if (home && IsAbsolutePath(*home)) {
             return *home + "/" + homeRelative;
         }
     }

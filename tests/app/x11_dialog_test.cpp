@@ -41,13 +41,7 @@ void X11DialogTest::reportsGameNotFoundAndTakesAPicture() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QTemporaryDir config;
     SkinPack pack(VELMORA_PACK_DIR);
-    AppSetup setup;
-    setup.packFolder = pack.folder();
-    setup.dataFolder = VELMORA_DATA_DIR "/";
-    setup.configFolder = config.path().toStdString() + "/";
-    setup.trayAvailable = [] { return false; };
-    setup.dpi = 96;
-    setup.platform = platform::OpenPlatform();
+    AppSetup setup = X11Setup(pack, config);
     QVERIFY2(setup.platform->available(), setup.platform->problem.c_str());
     CBaseTemplateDlg dialog(pack, std::move(setup));
     dialog.move(40, 40);

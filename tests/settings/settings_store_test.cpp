@@ -303,6 +303,11 @@ TEST(ResolveInFolder, JoinsRelativeNamesAndKeepsAbsoluteOnes) {
         {"/opt/velmora", "/home/u/go.wav", "/home/u/go.wav"},
         {"", "Korvalen.wav", "/Korvalen.wav"},
         {"/opt/velmora", "", "/opt/velmora/"},
+        // Windows names: a drive or a root is absolute, a drive-relative "C:x" is not.
+        {"C:/Velmora", "D:\\sounds\\go.wav", "D:\\sounds\\go.wav"},
+        {"C:/Velmora", "c:/go.wav", "c:/go.wav"},
+        {"C:/Velmora", "\\\\host\\go.wav", "\\\\host\\go.wav"},
+        {"C:/Velmora", "C:go.wav", "C:/Velmora/C:go.wav"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ResolveInFolder(c.folder, c.name), c.resolved) << c.folder << " + " << c.name;
