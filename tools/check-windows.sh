@@ -58,9 +58,20 @@ fi
 export DISPLAY=":$(cat "$DISPLAY_FILE")"
 
 start_wine() {
-    timeout 300 wine wineboot -i
+    # A first start without the 32-bit half of Wine complains and may exit
+    # non-zero, yet leaves a working 64-bit Windows: judge by the registry.
+    timeout 300 wine wineboot -i || echo "check-windows: wineboot exited with $?"
+    # The registry reaches the disk when the server stops.
+    timeout 60 wineserver -w
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "check-windows: Wine made no Windows in $WINEPREFIX" >&2
+        return 1
+    fi
     # One wineserver for the whole run: every test program starts faster.
+    # Its service processes start now, away from ctest's output pipes, which
+    # they would otherwise hold open past the end of the first test.
     wineserver -p
+    timeout 120 wine wineboot </dev/null >/dev/null 2>&1 || true
 }
 stage "starting Wine" start_wine
 

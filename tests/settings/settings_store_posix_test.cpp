@@ -1,5 +1,6 @@
 // Saving settings when the disk fills up and when two programs save at once,
-// shown with POSIX resource limits and a forked second program.
+// shown with POSIX resource limits and a forked second program; and the
+// POSIX file modes and links a save keeps.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,25 @@ TEST(CConfig, TwoProgramsWritingAtOnceLoseNoKey) {
     CConfig config(path);
     EXPECT_EQ(config.GetInt("SHARED", "First:", 0), kWrites);
     EXPECT_EQ(config.GetInt("SHARED", "Second:", 0), kWrites);
+}
+
+TEST(CConfig, WriteKeepsTheFilesPermissions) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    folder.Write("Korvalen.ini", "[A]\nk=1\n");
+    fs::permissions(folder.File("Korvalen.ini"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(CConfig(folder.File("Korvalen.ini")).WriteString("A", "k", "2"));
+    EXPECT_EQ(fs::status(folder.File("Korvalen.ini")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(CConfig, WriteFollowsALinkToTheRealFile) {
+    TempFolder folder;
+    folder.Write("real.ini", "[A]\nk=1\n");
+    std::filesystem::create_symlink(folder.File("real.ini"), folder.File("Korvalen.ini"));
+    EXPECT_TRUE(CConfig(folder.File("Korvalen.ini")).WriteString("A", "k", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("Korvalen.ini")));
+    EXPECT_EQ(folder.Read("real.ini"), "[A]\nk=2\n");
 }
 
 } // namespace

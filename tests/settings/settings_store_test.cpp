@@ -115,25 +115,6 @@ TEST(CConfig, NoWriteWithoutTheLock) {
     EXPECT_EQ(folder.Read("Korvalen.ini"), before);
 }
 
-TEST(CConfig, WriteKeepsTheFilesPermissions) {
-    namespace fs = std::filesystem;
-    TempFolder folder;
-    folder.Write("Korvalen.ini", "[A]\nk=1\n");
-    fs::permissions(folder.File("Korvalen.ini"), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(CConfig(folder.File("Korvalen.ini")).WriteString("A", "k", "2"));
-    EXPECT_EQ(fs::status(folder.File("Korvalen.ini")).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write);
-}
-
-TEST(CConfig, WriteFollowsALinkToTheRealFile) {
-    TempFolder folder;
-    folder.Write("real.ini", "[A]\nk=1\n");
-    std::filesystem::create_symlink(folder.File("real.ini"), folder.File("Korvalen.ini"));
-    EXPECT_TRUE(CConfig(folder.File("Korvalen.ini")).WriteString("A", "k", "2"));
-    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("Korvalen.ini")));
-    EXPECT_EQ(folder.Read("real.ini"), "[A]\nk=2\n");
-}
-
 struct Loaded {
     int playSpeed;
     bool alwaysHint, minimizeToTray, alwaysOnTop, alwaysPlayAgain;

@@ -15,6 +15,11 @@
 
 #include "util/log.h"
 
+// Extends the file at path to sizeBytes without writing the hole, so it
+// takes no disk space where the file system keeps sparse files; false when
+// it could not.
+bool ExtendSparse(const std::string& path, std::uint64_t sizeBytes);
+
 // A fresh folder under the temporary directory, removed with everything in it.
 class TempFolder {
   public:
@@ -54,9 +59,7 @@ class TempFolder {
     void WriteSparse(const std::string& name, std::uint64_t sizeBytes,
                      const std::string& bytes = {}) const {
         Write(name, bytes);
-        std::error_code ec;
-        std::filesystem::resize_file(File(name), sizeBytes, ec);
-        if (ec) {
+        if (!ExtendSparse(File(name), sizeBytes)) {
             ADD_FAILURE() << "cannot extend " << name << " to " << sizeBytes << " bytes";
         }
     }
