@@ -2,48 +2,27 @@
 // with redirects followed by hand so each hop can be checked before it is
 // asked.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #include <winhttp.h>
+#include <winsock2.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "update/downloader.h"
+#include "util/windows_text.h"
 
 namespace update {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(std::max(n, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
-                        nullptr, nullptr);
-    return utf8;
-}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -141,7 +120,7 @@ struct Target {
 };
 
 bool Crack(const std::string& url, Target* target) {
-    const std::wstring wide = Wide(url);
+    const std::wstring wide = WidenUtf8(url);
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = static_cast<DWORD>(-1);
@@ -213,7 +192,7 @@ bool QueryText(HINTERNET request, DWORD what, std::string* value) {
         return false;
     }
     text.resize(size / sizeof(wchar_t));
-    *value = Narrow(text);
+    *value = NarrowUtf16(text);
     return true;
 }
 
@@ -232,7 +211,7 @@ class WinHttpDownloader : public Downloader {
             result.status = DownloadStatus::Refused;
             return result;
         }
-        const std::wstring widePath = Wide(path);
+        const std::wstring widePath = WidenUtf8(path);
         // CREATE_NEW: never write through a file someone else put at the name.
         FileHandle file(CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -265,7 +244,8 @@ class WinHttpDownloader : public Downloader {
         const DWORD code = GetLastError();
         if (stop.stop_requested()) {
             Fail(result, DownloadStatus::Cancelled, "cancelled");
-        } else if (code == ERROR_WINHTTP_TIMEOUT) {
+        } else if (code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT ||
+                   Clock::now() >= deadline) {
             Fail(result, DownloadStatus::TimedOut,
                  Clock::now() >= deadline
                      ? "took longer than " + std::to_string(limits_.totalTimeoutMs) + " ms"
@@ -322,8 +302,18 @@ class WinHttpDownloader : public Downloader {
                 FailCall(result, stop, deadline, "request");
                 return;
             }
-            // Closing the request wakes a call blocked on it.
+            // Closing the request wakes a call blocked on it: on a stop, and
+            // at the deadline whatever the system makes of the timeouts.
             std::stop_callback cancel(stop, [&request] { request.Close(); });
+            std::jthread watchdog([&request, deadline](std::stop_token done) {
+                std::mutex mutex;
+                std::condition_variable_any wake;
+                std::unique_lock lock(mutex);
+                if (!wake.wait_until(lock, done, deadline, [] { return false; }) &&
+                    !done.stop_requested()) {
+                    request.Close();
+                }
+            });
             const std::uint64_t status = Ask(request.get(), target, stop, deadline, result);
             if (status == 0) {
                 return;
@@ -372,6 +362,8 @@ class WinHttpDownloader : public Downloader {
         const int connectMs = LeftMs(deadline, limits_.connectTimeoutMs);
         const int waitMs = LeftMs(deadline, stallMs);
         WinHttpSetTimeouts(request, connectMs, connectMs, waitMs, waitMs);
+        DWORD headMs = static_cast<DWORD>(waitMs);
+        WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headMs, sizeof headMs);
         // The version must come from the server, not from a cache on the way.
         const wchar_t* headers = L"Cache-Control: no-cache\r\nPragma: no-cache\r\n";
         if (!WinHttpSendRequest(request, headers, static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA,

@@ -28,6 +28,16 @@ std::wstring Quote(const std::wstring& arg) {
     return quoted + L"\"";
 }
 
+std::string TextMode(std::string bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+            text += bytes[i];
+        }
+    }
+    return text;
+}
+
 class Handle {
   public:
     explicit Handle(HANDLE h) : h_(h) {}
@@ -87,7 +97,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
             }
         }
     }
-    run.out = streams.Read("out.txt");
-    run.err = streams.Read("err.txt");
+    // What a reader in text mode sees: the C runtime ends lines with "\r\n".
+    run.out = TextMode(streams.Read("out.txt"));
+    run.err = TextMode(streams.Read("err.txt"));
     return run;
 }
