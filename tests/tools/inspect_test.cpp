@@ -59,7 +59,12 @@ class InspectTest : public ::testing::Test {
         std::ofstream(folder_ / "scene.png", std::ios::binary) << png;
         std::ofstream(folder_ / "notes.bmp") << "not a picture";
     }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    // Windows may still hold the folder a moment for the last program that
+    // ran in it; a folder left in the temporary directory is no failure.
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
 
     static Outcome Run(const std::vector<std::string>& args) {
         return RunProgram(VELMORA_INSPECT, args, folder_.string());
