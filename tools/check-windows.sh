@@ -92,6 +92,7 @@ pack() {
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
     local setup="$BUILD/Velmora-$version-setup.exe"
     local zip="$BUILD/Velmora-$version-portable.zip"
+    local file
     for file in "$setup" "$zip"; do
         if [ ! -f "$file" ]; then
             echo "check-windows: $file was not made" >&2
@@ -109,9 +110,10 @@ pack() {
         if [[ "$file" == *setup.exe ]]; then
             expected+=(Uninstall.exe)
         fi
-        for name in "${expected[@]}"; do
-            if ! echo "$listing" | grep -Eq "(^| |/)$name\$"; then
-                echo "check-windows: $(basename "$file") lacks $name" >&2
+        local entry
+        for entry in "${expected[@]}"; do
+            if ! echo "$listing" | grep -Eq "(^| |/)$entry\$"; then
+                echo "check-windows: $(basename "$file") lacks $entry" >&2
                 echo "$listing" >&2
                 return 1
             fi
