@@ -3,6 +3,8 @@
 // reset and the page-size correction. The tables are the window system's own
 // data; each backend folder supplies them.
 
+#include <optional>
+
 #include "platform/desktop.h"
 
 namespace platform {
@@ -18,5 +20,17 @@ struct BrowserTraits {
     bool sizeCorrection = false;
 };
 BrowserTraits BrowserTraitsOf(const WindowInfo& window, Desktop& desktop);
+
+// The page view of a browser that shows its page in a child window of its
+// own (Windows browsers).
+struct ContentView {
+    // Outer rectangle, screen coordinates, x2/y2 one past the last pixel.
+    Rect rect;
+    // The wanted page height follows the home icon's depth instead of 600.
+    bool heightFromHomeIcon = false;
+};
+// Nothing when the browser has no such child; the page is then measured on
+// the window's capture.
+std::optional<ContentView> ContentViewOf(const WindowInfo& window, Desktop& desktop);
 
 } // namespace platform

@@ -153,6 +153,12 @@ class Server {
             }
             std::lock_guard<std::mutex> lock(mutex_);
             Tick();
+            const auto upX = IntOf(r, "upx"), upY = IntOf(r, "upy");
+            if (upX && upY) {
+                Log("note: the browser stamped the release at " + std::to_string(*upX) + "," +
+                    std::to_string(*upY) + ", away from where the button was last held (" +
+                    std::to_string(*x2) + "," + std::to_string(*y2) + ")");
+            }
             Report(game_.Press({*x1, *y1}, {*x2, *y2}));
             Send(fd, 200, "text/plain", std::to_string(game_.version()) + "\n");
         } else if (r.path == "/outside") {

@@ -2,6 +2,7 @@
 // screen's anchor template, set the game area's origin and the screen class.
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "platform/window_rules.h"
@@ -175,13 +176,19 @@ void GameScreen::CorrectBrowserSize() {
     if (!info || !platform::BrowserTraitsOf(*info, desktop_).sizeCorrection) {
         return;
     }
-    // The page is measured on the last capture, which must still show this
+    // A browser with a page window of its own tells the page's size; else
+    // the page is measured on the last capture, which must still show this
     // window at its present size.
-    const Image& capture = ctx_.WindowCapture;
-    if (capture.width() != info->width + 1 || capture.height() != info->height + 1) {
-        return;
+    std::optional<PageArea> page;
+    if (const auto view = platform::ContentViewOf(*info, desktop_)) {
+        page = PageArea{view->rect, view->heightFromHomeIcon};
+    } else {
+        const Image& capture = ctx_.WindowCapture;
+        if (capture.width() != info->width + 1 || capture.height() != info->height + 1) {
+            return;
+        }
+        page = FindPageArea(*info, capture);
     }
-    const auto page = FindPageArea(*info, capture);
     if (!page) {
         return;
     }

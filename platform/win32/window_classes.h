@@ -64,15 +64,17 @@ struct BrowserClass {
     std::string_view descendantTitle;
     // The class is looked for among descendants, case-insensitively.
     bool descendant;
+    // A content view whose wanted height follows the home icon's depth.
+    bool heightFromHomeIcon;
 };
 
 inline constexpr std::array<BrowserClass, 6> kBrowserClasses = {{
-    {"IEFrame", BrowserRole::ZoomReset, "", false},
-    {"Chrome_WidgetWin_1", BrowserRole::ZoomResetAndSize, "", false},
-    {"MozillaWindowClass", BrowserRole::ZoomReset, "", false},
-    {"ApplicationFrameWindow", BrowserRole::ZoomResetAndSize, "Microsoft Edge", false},
-    {"Chrome_RenderWidgetHostHWND", BrowserRole::ContentView, "", true},
-    {"Windows.UI.Core.CoreWindow", BrowserRole::ContentView, "", true},
+    {"IEFrame", BrowserRole::ZoomReset, "", false, false},
+    {"Chrome_WidgetWin_1", BrowserRole::ZoomResetAndSize, "", false, false},
+    {"MozillaWindowClass", BrowserRole::ZoomReset, "", false, false},
+    {"ApplicationFrameWindow", BrowserRole::ZoomResetAndSize, "Microsoft Edge", false, false},
+    {"Chrome_RenderWidgetHostHWND", BrowserRole::ContentView, "", true, false},
+    {"Windows.UI.Core.CoreWindow", BrowserRole::ContentView, "", true, true},
 }};
 
 } // namespace platform::win32

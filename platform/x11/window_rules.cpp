@@ -66,4 +66,9 @@ BrowserTraits BrowserTraitsOf(const WindowInfo& window, Desktop&) {
     return traits;
 }
 
+// Chromium draws its page into its one X window; there is no page child.
+std::optional<ContentView> ContentViewOf(const WindowInfo&, Desktop&) {
+    return std::nullopt;
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
@@ -50,6 +51,36 @@ inline void FillRect(Image& target, const Rect& r, Colour colour) {
 
 constexpr Colour kWindowGrey = 0x808080;
 
+// The window rules are the window system's data, so these tests name the
+// windows the way the rules of this build know them: a Chromium browser, a
+// Firefox one, and helper windows that are never candidates.
+#ifdef VELMORA_WIN32_WINDOW_RULES
+inline constexpr const char* kChromiumClass = "Chrome_WidgetWin_1";
+inline constexpr const char* kFirefoxClass = "MozillaWindowClass";
+inline std::vector<platform::WindowInfo> HelperWindows(const platform::WindowInfo& like) {
+    std::vector<platform::WindowInfo> out;
+    for (const char* cls : {"Shell_TrayWnd", "Progman", "WorkerW", "tooltips_class32", "#32770"}) {
+        out.push_back(like);
+        out.back().className = cls;
+    }
+    return out;
+}
+#else
+inline constexpr const char* kChromiumClass = "Chromium";
+inline constexpr const char* kFirefoxClass = "firefox";
+inline std::vector<platform::WindowInfo> HelperWindows(const platform::WindowInfo& like) {
+    using platform::WindowType;
+    std::vector<platform::WindowInfo> out;
+    for (WindowType t :
+         {WindowType::Dock, WindowType::Desktop, WindowType::Menu, WindowType::Tooltip,
+          WindowType::Notification, WindowType::Splash, WindowType::Toolbar}) {
+        out.push_back(like);
+        out.back().type = t;
+    }
+    return out;
+}
+#endif
+
 class GameScreenTest : public ::testing::Test {
   protected:
     GameScreenTest() {
@@ -66,7 +97,7 @@ class GameScreenTest : public ::testing::Test {
     }
 
     static platform::WindowInfo Browser(int width = 1000, int height = 800,
-                                        const char* cls = "Chromium") {
+                                        const char* cls = kChromiumClass) {
         platform::WindowInfo w;
         w.className = cls;
         w.title = "Game - Chromium";

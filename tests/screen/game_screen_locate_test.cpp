@@ -311,6 +311,15 @@ TEST_P(ZoomResetTest, CtrlZeroOncePerAcquisitionAfterThreeSeconds) {
     EXPECT_EQ(ctx.ZoomResetPending, !(c.foreground && c.waitMs >= 3000)) << c.cls;
 }
 
+#ifdef VELMORA_WIN32_WINDOW_RULES
+INSTANTIATE_TEST_SUITE_P(Browsers, ZoomResetTest,
+                         ::testing::Values(ZoomCase{"Chrome_WidgetWin_1", true, 3000, true},
+                                           ZoomCase{"Chrome_WidgetWin_1", true, 2999, false},
+                                           ZoomCase{"Chrome_WidgetWin_1", false, 9000, false},
+                                           ZoomCase{"IEFrame", true, 3000, true},
+                                           ZoomCase{"MozillaWindowClass", true, 4000, true},
+                                           ZoomCase{"Notepad", true, 3000, false}));
+#else
 INSTANTIATE_TEST_SUITE_P(Browsers, ZoomResetTest,
                          ::testing::Values(ZoomCase{"Chromium", true, 3000, true},
                                            ZoomCase{"Chromium", true, 2999, false},
@@ -320,6 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Browsers, ZoomResetTest,
                                            ZoomCase{"Firefox-esr", true, 4000, true},
                                            ZoomCase{"Microsoft-edge", true, 3000, true},
                                            ZoomCase{"XTerm", true, 3000, false}));
+#endif
 
 struct SizeCase {
     int pageWidth;
@@ -367,7 +377,7 @@ TEST_F(GameScreenTest, SizeCorrectionFollowsHomeIcon) {
     FillRect(pixels, {3, 800 - 3 - 590, 850, 796}, 0xA06030);
     PasteCentred(pixels, AddTemplate(988), {970, 150});
     const WindowId w = desk.AddWindow(Browser(), pixels);
-    desk.AddWindow(Browser(1000, 800, "firefox"), pixels);
+    desk.AddWindow(Browser(1000, 800, kFirefoxClass), pixels);
     desk.Raise(w);
 
     game->LocateGameArea();

@@ -11,7 +11,7 @@ using platform::WindowType;
 
 WindowInfo Plain(const char* title, int width = 800, int height = 600) {
     WindowInfo w;
-    w.className = "Chromium";
+    w.className = kChromiumClass;
     w.title = title;
     w.origin = {10, 10};
     w.width = width;
@@ -32,11 +32,7 @@ TEST_F(GameScreenTest, CandidatesSkipWhatCannotShowTheGame) {
     WindowInfo minimised = Plain("minimised");
     minimised.minimised = true;
     desk.AddWindow(minimised);
-    for (WindowType t :
-         {WindowType::Dock, WindowType::Desktop, WindowType::Menu, WindowType::Tooltip,
-          WindowType::Notification, WindowType::Splash, WindowType::Toolbar}) {
-        WindowInfo helper = Plain("helper");
-        helper.type = t;
+    for (const WindowInfo& helper : HelperWindows(Plain("helper"))) {
         desk.AddWindow(helper);
     }
     WindowInfo own = Plain("our own");
