@@ -1,29 +1,11 @@
-# Installing and packaging: the programs in bin/, the read-only pack and data
-# files in share/velmora/ (where an installed velmora looks when nothing lies
-# beside it), the desktop entry and the icons where freedesktop expects them.
-# `cpack -G DEB` in the build folder makes the Debian package.
-include(GNUInstallDirs)
-
+# Installing and packaging. Linux: the programs in bin/, the read-only pack
+# and data files in share/velmora/ (where an installed velmora looks when
+# nothing lies beside it), the desktop entry and the icons where freedesktop
+# expects them; `cpack -G DEB` in the build folder makes the Debian package.
+# Windows: one flat folder, the programs beside pack/ and the data files, as
+# the Windows program looks for its files beside itself; `cpack` makes the
+# NSIS installer Velmora-<version>-setup.exe and a portable zip.
 set(VELMORA_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
-set(VELMORA_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/velmora)
-
-if(TARGET velmora)
-  install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-install(TARGETS velmora-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${VELMORA_BIN_DIR}/pack DESTINATION ${VELMORA_SHARE_DIR})
-install(FILES ${VELMORA_BIN_DIR}/mps.txt ${VELMORA_BIN_DIR}/questions.txt
-  DESTINATION ${VELMORA_SHARE_DIR})
-if(TARGET velmora_manual)
-  install(FILES ${VELMORA_BIN_DIR}/manual.html DESTINATION ${VELMORA_SHARE_DIR})
-endif()
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/velmora.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 16 32 48 64 128 256)
-  install(FILES ${VELMORA_BIN_DIR}/pack/icons/128-${size}.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-    RENAME velmora.png)
-endforeach()
 
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Velmora")
@@ -31,12 +13,62 @@ set(CPACK_PACKAGE_CONTACT "Velmora developers <velmora@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Desktop helper that shows where to click in a browser hidden-object game")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# dpkg-shlibdeps names the Qt, X11 and C++ libraries the programs link.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The data-file update checks its server against the system's certificates.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates")
+
+if(WIN32)
+  foreach(program velmora velmora-inspect)
+    if(TARGET ${program})
+      install(TARGETS ${program} RUNTIME DESTINATION .)
+    endif()
+  endforeach()
+  install(DIRECTORY ${VELMORA_BIN_DIR}/pack DESTINATION .)
+  install(FILES ${VELMORA_BIN_DIR}/mps.txt ${VELMORA_BIN_DIR}/questions.txt
+    ${CMAKE_SOURCE_DIR}/docs/manual.html DESTINATION .)
+  # The alert sound ships when one was put beside the programs.
+  install(FILES ${VELMORA_BIN_DIR}/Korvalen.wav DESTINATION . OPTIONAL)
+
+  set(CPACK_GENERATOR NSIS ZIP)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
+  # 64-bit programs belong in the 64-bit Program Files.
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_PACKAGE_NAME Velmora)
+  set(CPACK_NSIS_DISPLAY_NAME Velmora)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # The installer and the zip each name their own file.
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/cpack-options.cmake)
+  # The Start menu gets the program (once it is built) beside the uninstaller
+  # the installer always links there.
+  if(TARGET velmora)
+    set(CPACK_PACKAGE_EXECUTABLES velmora Velmora)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME velmora.exe)
+  endif()
+else()
+  include(GNUInstallDirs)
+  set(VELMORA_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/velmora)
+  if(TARGET velmora)
+    install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  install(TARGETS velmora-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(DIRECTORY ${VELMORA_BIN_DIR}/pack DESTINATION ${VELMORA_SHARE_DIR})
+  install(FILES ${VELMORA_BIN_DIR}/mps.txt ${VELMORA_BIN_DIR}/questions.txt
+    DESTINATION ${VELMORA_SHARE_DIR})
+  if(TARGET velmora_manual)
+    install(FILES ${VELMORA_BIN_DIR}/manual.html DESTINATION ${VELMORA_SHARE_DIR})
+  endif()
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/velmora.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size 16 32 48 64 128 256)
+    install(FILES ${VELMORA_BIN_DIR}/pack/icons/128-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME velmora.png)
+  endforeach()
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  # dpkg-shlibdeps names the Qt, X11 and C++ libraries the programs link.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The data-file update checks its server against the system's certificates.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates")
+endif()
 include(CPack)

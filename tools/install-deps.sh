@@ -14,6 +14,8 @@ PACKAGES=(
   chromium
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-multimedia-dev
   libcurl4-openssl-dev ca-certificates openssl
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  binutils-mingw-w64-x86-64 wine wine64 nsis p7zip-full
 )
 
 missing=()

@@ -175,4 +175,8 @@ std::unique_ptr<Downloader> MakeCurlDownloader(const DownloadLimits& limits) {
     return std::make_unique<CurlDownloader>(limits);
 }
 
+std::unique_ptr<Downloader> MakeDownloader(const DownloadLimits& limits) {
+    return MakeCurlDownloader(limits);
+}
+
 } // namespace update

@@ -1,6 +1,6 @@
 #pragma once
 // Fetching one address into one file, behind an interface so each system can
-// bring its own transport (libcurl here). Every transport keeps the same
+// bring its own transport (libcurl on Linux, WinHTTP on Windows). Every transport keeps the same
 // rules: https only (plain http only to 127.0.0.1, for local test servers),
 // the peer's certificate and host name verified, few redirects and only to
 // https, a size cap, and time limits, so a bad or slow server costs a log
@@ -58,8 +58,15 @@ class Downloader {
                                  std::stop_token stop) = 0;
 };
 
-// The libcurl transport with these limits.
+// The libcurl transport with these limits (not on Windows).
 std::unique_ptr<Downloader> MakeCurlDownloader(const DownloadLimits& limits = {});
+
+// The WinHTTP transport with these limits (Windows only).
+std::unique_ptr<Downloader> MakeWinHttpDownloader(const DownloadLimits& limits = {});
+
+// This system's own transport with these limits: WinHTTP on Windows, libcurl
+// elsewhere.
+std::unique_ptr<Downloader> MakeDownloader(const DownloadLimits& limits = {});
 
 // Whether url may be fetched: an https address, or http to 127.0.0.1.
 // Otherwise false, with the reason in *why when it is not null.

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "engine/engine.h"
 #include "engine/execute_actions.h"
@@ -16,6 +15,7 @@
 #include "screen/image/matching.h"
 #include "state/game_phase.h"
 #include "tests/recognition/scan_fixture.h"
+#include "tests/util/run_program.h"
 #include "tests/util/test_support.h"
 #include "tools/packgen/board_pictures.h"
 #include "tools/packgen/template_catalog.h"
@@ -539,19 +539,7 @@ TEST_F(SwapScan, PlayedToTheEnd) {
 // --- velmora-inspect scan
 
 std::string InspectScan(const std::string& path) {
-    const std::string command =
-        "'" + ExecutableDirectory() + "velmora-inspect' scan '" + path + "' 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return out;
-    }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        out.append(buffer, n);
-    }
-    pclose(pipe);
-    return out;
+    return RunProgram(ExecutableDirectory() + "velmora-inspect", {"scan", path}).out;
 }
 
 std::string PointText(Point p) {

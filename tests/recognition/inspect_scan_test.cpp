@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <sys/wait.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "screen/image/bitmap_file.h"
 #include "tests/recognition/scan_fixture.h"
+#include "tests/util/run_program.h"
 #include "tests/util/test_support.h"
 
 namespace {
@@ -22,21 +24,16 @@ struct InspectRun {
     std::string out;
 };
 
+// arguments: words parted by single spaces (the temporary paths hold none).
 InspectRun Inspect(const std::string& arguments) {
-    const std::string command =
-        "'" + ExecutableDirectory() + "velmora-inspect' scan " + arguments + " 2>/dev/null";
-    InspectRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
+    std::vector<std::string> words{"scan"};
+    for (std::size_t start = 0; start < arguments.size();) {
+        const std::size_t end = std::min(arguments.find(' ', start), arguments.size());
+        words.push_back(arguments.substr(start, end - start));
+        start = end + 1;
     }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const ProgramRun ran = RunProgram(ExecutableDirectory() + "velmora-inspect", words);
+    return {ran.status, ran.out};
 }
 
 std::string Lines(std::initializer_list<std::string> lines) {

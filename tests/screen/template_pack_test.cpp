@@ -23,9 +23,11 @@ void Collect(LogLevel, std::string_view, std::string_view text, void* user) {
 class TemplatePackTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("velmora-pack-" + std::to_string(getpid()) + "-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // '/' throughout, as the pack writes the names it logs.
+        folder_ = (fs::temp_directory_path() /
+                   ("velmora-pack-" + std::to_string(getpid()) + "-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                      .generic_string();
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "templates");
         logging::SetSink(Collect, &lines_);
@@ -35,7 +37,7 @@ class TemplatePackTest : public ::testing::Test {
         fs::remove_all(folder_);
     }
     std::string TemplatePath(int n) const {
-        return (folder_ / "templates" / (std::to_string(n) + ".bmp")).string();
+        return (folder_ / "templates" / (std::to_string(n) + ".bmp")).generic_string();
     }
     fs::path folder_;
     std::vector<std::string> lines_;
@@ -81,7 +83,11 @@ TEST(TemplatePack, DefaultFolderIsBesideTheExecutable) {
     const std::string folder = DefaultPackFolder();
     ASSERT_GE(folder.size(), 5u);
     EXPECT_EQ(folder.substr(folder.size() - 5), "/pack");
-    EXPECT_EQ(fs::path(folder).parent_path(), fs::canonical("/proc/self/exe").parent_path());
+    // This test program lies in that folder too.
+    const fs::path beside = fs::path(folder).parent_path();
+    EXPECT_TRUE(fs::exists(beside / "screen_image_tests") ||
+                fs::exists(beside / "screen_image_tests.exe"))
+        << folder;
 }
 
 } // namespace

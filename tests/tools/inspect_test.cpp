@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,31 +11,13 @@
 #include <stb_image_write.h>
 
 #include "screen/image/bitmap_file.h"
+#include "tests/util/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Outcome = ProgramRun;
 
 void AppendBytes(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
@@ -46,7 +27,8 @@ void AppendBytes(void* context, void* data, int size) {
 class InspectTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        folder_ = fs::temp_directory_path() / ("velmora-inspect-test-" + std::to_string(getpid()));
+        folder_ = fs::temp_directory_path() /
+                  ("velmora-inspect-test-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_);
         // 20 x 10 white, red at (15, 6) and (16, 6), blue at (2, 2).
         Image scene(20, 10);
@@ -77,20 +59,15 @@ class InspectTest : public ::testing::Test {
         std::ofstream(folder_ / "scene.png", std::ios::binary) << png;
         std::ofstream(folder_ / "notes.bmp") << "not a picture";
     }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    // Windows may still hold the folder a moment for the last program that
+    // ran in it; a folder left in the temporary directory is no failure.
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
 
     static Outcome Run(const std::vector<std::string>& args) {
-        std::string command = "cd " + Quote(folder_.string()) + " && " + Quote(VELMORA_INSPECT);
-        for (const auto& a : args) {
-            command += " " + Quote(a);
-        }
-        command += " >out.txt 2>err.txt";
-        Outcome outcome;
-        const int raw = std::system(command.c_str());
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.out = Slurp(folder_ / "out.txt");
-        outcome.err = Slurp(folder_ / "err.txt");
-        return outcome;
+        return RunProgram(VELMORA_INSPECT, args, folder_.string());
     }
 
     static fs::path folder_;

@@ -94,7 +94,7 @@ struct Sandbox {
     LocalHttpServer server;
     Context ctx;
     std::atomic<bool> loaded{false};
-    std::unique_ptr<update::Downloader> downloader = update::MakeCurlDownloader(ShortLimits());
+    std::unique_ptr<update::Downloader> downloader = update::MakeDownloader(ShortLimits());
 };
 
 TEST(DataUpdate, FirstRunCreatesTheVersionFileAndFetchesNothing) {

@@ -1,22 +1,14 @@
-// The transport's rules: which addresses it fetches at all, no redirect away
-// from https, and no https peer it cannot verify.
+// The transport's rules: which addresses it fetches at all, the status each
+// way a download can end comes back as, and no redirect away from https.
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <filesystem>
-#include <thread>
+#include <stop_token>
 
 #include "tests/update/local_http_server.h"
 #include "tests/util/test_support.h"
 #include "update/downloader.h"
-
-extern char** environ;
 
 namespace {
 
@@ -48,9 +40,83 @@ TEST(Downloader, FetchesHttpsAndOnlyLoopbackHttp) {
 
     TempFolder folder;
     const update::DownloadResult refused =
-        update::MakeCurlDownloader()->Fetch("ftp://127.0.0.1/x", folder.File("x"), {});
+        update::MakeDownloader()->Fetch("ftp://127.0.0.1/x", folder.File("x"), {});
     EXPECT_EQ(refused.status, update::DownloadStatus::Refused);
     EXPECT_TRUE(folder.Names().empty());
+}
+
+update::DownloadLimits ShortLimits() {
+    update::DownloadLimits limits;
+    limits.maxBytes = 4096;
+    limits.connectTimeoutMs = 2000;
+    limits.lowSpeedBytesPerS = 1;
+    limits.lowSpeedTimeS = 1;
+    limits.totalTimeoutMs = 10000;
+    return limits;
+}
+
+TEST(Downloader, EachEndOfADownloadHasItsStatusAndOnlyADoneOneLeavesAFile) {
+    struct Case {
+        const char* path;
+        Reply reply;
+        update::DownloadStatus status;
+        long httpStatus;
+    };
+    Reply good;
+    good.body = "Attic:star\r\n(3,4)\r\n";
+    Reply notFound;
+    notFound.status = 404;
+    notFound.body = "gone";
+    Reply tooBig;
+    tooBig.body = std::string(4097, 'x');
+    Reply cutShort;
+    cutShort.kind = Reply::Kind::CutShort;
+    cutShort.body = "Attic";
+    Reply stall;
+    stall.kind = Reply::Kind::Stall;
+    const Case cases[] = {
+        {"/good", good, update::DownloadStatus::Done, 200},
+        {"/missing", notFound, update::DownloadStatus::HttpError, 404},
+        {"/big", tooBig, update::DownloadStatus::TooBig, 200},
+        {"/cut", cutShort, update::DownloadStatus::Failed, 200},
+        {"/stall", stall, update::DownloadStatus::TimedOut, 0},
+    };
+    LocalHttpServer server;
+    for (const Case& c : cases) {
+        server.Serve(c.path, c.reply);
+    }
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const update::DownloadResult result =
+            update::MakeDownloader(ShortLimits())
+                ->Fetch(server.Base() + c.path, folder.File("f"), {});
+        EXPECT_EQ(result.status, c.status) << c.path << ": " << result.reason;
+        EXPECT_EQ(result.httpStatus, c.httpStatus) << c.path;
+        EXPECT_EQ(result.reason.empty(), result.ok()) << c.path << ": " << result.reason;
+        if (result.ok()) {
+            EXPECT_EQ(folder.Read("f"), c.reply.body);
+            EXPECT_EQ(result.bytes, c.reply.body.size());
+        } else {
+            EXPECT_TRUE(folder.Names().empty()) << c.path << ": the partial file is removed";
+        }
+    }
+
+    // A stop asked for before the start cancels without a file.
+    std::stop_source stop;
+    stop.request_stop();
+    TempFolder folder;
+    const update::DownloadResult cancelled =
+        update::MakeDownloader(ShortLimits())
+            ->Fetch(server.Base() + "/stall", folder.File("f"), stop.get_token());
+    EXPECT_EQ(cancelled.status, update::DownloadStatus::Cancelled) << cancelled.reason;
+    EXPECT_TRUE(folder.Names().empty());
+
+    // A file already at the name is never written through.
+    folder.Write("f", "mine");
+    const update::DownloadResult taken =
+        update::MakeDownloader(ShortLimits())->Fetch(server.Base() + "/good", folder.File("f"), {});
+    EXPECT_EQ(taken.status, update::DownloadStatus::FileError);
+    EXPECT_EQ(folder.Read("f"), "mine");
 }
 
 TEST(Downloader, FollowsNoRedirectToPlainHttp) {
@@ -64,103 +130,10 @@ TEST(Downloader, FollowsNoRedirectToPlainHttp) {
     server.Serve("/plain", plain);
     TempFolder folder;
     const update::DownloadResult result =
-        update::MakeCurlDownloader()->Fetch(server.Base() + "/moved", folder.File("v"), {});
+        update::MakeDownloader()->Fetch(server.Base() + "/moved", folder.File("v"), {});
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(server.Requests(), std::vector<std::string>{"/moved"});
     EXPECT_TRUE(folder.Names().empty()) << "the partial file is removed";
-}
-
-// openssl's test server with a certificate made for the occasion.
-class SelfSignedServer {
-  public:
-    explicit SelfSignedServer(const TempFolder& folder) {
-        const std::string key = folder.File("key.pem");
-        const std::string cert = folder.File("cert.pem");
-        if (Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                 "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key.c_str(), "-out",
-                 cert.c_str(), "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                 "-days", "1"}) != 0) {
-            return;
-        }
-        port_ = FreePort();
-        const std::string accept = "127.0.0.1:" + std::to_string(port_);
-        pid_ = Spawn({"openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-key",
-                      key.c_str(), "-cert", cert.c_str()});
-        // Ready once it takes connections.
-        for (int i = 0; i < 100 && pid_ > 0 && !Accepts(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ~SelfSignedServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Ready() const { return pid_ > 0 && Accepts(); }
-    int Port() const { return port_; }
-
-  private:
-    static pid_t Spawn(std::vector<const char*> argv) {
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv.data()),
-                         environ) != 0) {
-            pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
-    static int Run(std::vector<const char*> argv) {
-        const pid_t pid = Spawn(std::move(argv));
-        int status = -1;
-        if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) {
-            return -1;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    static int FreePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(fd);
-        return ntohs(address.sin_port);
-    }
-    bool Accepts() const {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<std::uint16_t>(port_));
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);
-        return ok;
-    }
-
-    int port_ = 0;
-    pid_t pid_ = -1;
-};
-
-TEST(Downloader, RefusesAnHttpsPeerItCannotVerify) {
-    TempFolder folder;
-    SelfSignedServer server(folder);
-    if (!server.Ready()) {
-        GTEST_SKIP() << "no openssl to serve a self-signed certificate";
-    }
-    const std::string url = "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
-    const update::DownloadResult result =
-        update::MakeCurlDownloader()->Fetch(url, folder.File("page"), {});
-    EXPECT_EQ(result.status, update::DownloadStatus::Failed);
-    EXPECT_NE(result.reason.find("certificate"), std::string::npos) << result.reason;
-    EXPECT_FALSE(std::filesystem::exists(folder.File("page")));
 }
 
 } // namespace

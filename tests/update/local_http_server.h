@@ -4,18 +4,14 @@
 // no answer at all) and every path asked for is recorded. One connection at
 // a time, which is all a sequence of downloads needs.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/update/loopback_socket.h"
 
 struct Reply {
     enum class Kind { Whole, CutShort, Stall, Redirect };
@@ -28,28 +24,17 @@ struct Reply {
 class LocalHttpServer {
   public:
     LocalHttpServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 ||
-            ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(listener_, 8) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            return;
+        listener_ = loopback::Listen(&port_);
+        if (listener_ != loopback::kNoSocket) {
+            thread_ = std::thread([this] { Loop(); });
         }
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Loop(); });
     }
     ~LocalHttpServer() {
         stop_ = true;
         if (thread_.joinable()) {
             thread_.join();
         }
-        if (listener_ >= 0) {
-            ::close(listener_);
-        }
+        loopback::Close(listener_);
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -68,50 +53,36 @@ class LocalHttpServer {
   private:
     void Loop() {
         while (!stop_) {
-            pollfd p{listener_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) {
+            if (!loopback::Readable(listener_, 20)) {
                 continue;
             }
-            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0) {
+            const loopback::Socket client = loopback::Accept(listener_);
+            if (client != loopback::kNoSocket) {
                 Answer(client);
-                ::close(client);
+                loopback::Close(client);
             }
         }
     }
 
     // Waits until the client goes or the server stops.
-    void Hold(int client) {
+    void Hold(loopback::Socket client) {
         char scratch[256];
         while (!stop_) {
-            pollfd p{client, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0 && ::recv(client, scratch, sizeof scratch, 0) <= 0) {
+            if (loopback::Readable(client, 20) &&
+                loopback::Receive(client, scratch, sizeof scratch) <= 0) {
                 return;
             }
         }
     }
 
-    static void Send(int client, const std::string& bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n =
-                ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) {
-                return;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
-    }
-
-    void Answer(int client) {
+    void Answer(loopback::Socket client) {
         std::string request;
         char chunk[4096];
         while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-            pollfd p{client, POLLIN, 0};
-            if (stop_ || ::poll(&p, 1, 1000) <= 0) {
+            if (stop_ || !loopback::Readable(client, 1000)) {
                 return;
             }
-            const ssize_t n = ::recv(client, chunk, sizeof chunk, 0);
+            const long n = loopback::Receive(client, chunk, sizeof chunk);
             if (n <= 0) {
                 return;
             }
@@ -143,10 +114,10 @@ class LocalHttpServer {
         const std::size_t promised =
             reply.body.size() + (reply.kind == Reply::Kind::CutShort ? 1000 : 0);
         head += "Content-Length: " + std::to_string(promised) + "\r\nConnection: close\r\n\r\n";
-        Send(client, head + reply.body);
+        loopback::SendAll(client, head + reply.body);
     }
 
-    int listener_ = -1;
+    loopback::Socket listener_ = loopback::kNoSocket;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

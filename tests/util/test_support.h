@@ -3,30 +3,41 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "util/log.h"
 
+// Extends the file at path to sizeBytes without writing the hole, so it
+// takes no disk space where the file system keeps sparse files; false when
+// it could not.
+bool ExtendSparse(const std::string& path, std::uint64_t sizeBytes);
+
 // A fresh folder under the temporary directory, removed with everything in it.
 class TempFolder {
   public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (!mkdtemp(name.data())) {
+        // A name nobody holds yet: create_directory says whether it made it.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path candidate = base / ("velmora-" + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(candidate, ec)) {
+                path_ = candidate.generic_string();
+            }
+        }
+        if (path_.empty()) {
             ADD_FAILURE() << "cannot create a temporary folder";
         }
-        path_ = name.data();
     }
     ~TempFolder() {
         std::error_code ec;
@@ -48,7 +59,7 @@ class TempFolder {
     void WriteSparse(const std::string& name, std::uint64_t sizeBytes,
                      const std::string& bytes = {}) const {
         Write(name, bytes);
-        if (::truncate(File(name).c_str(), static_cast<off_t>(sizeBytes)) != 0) {
+        if (!ExtendSparse(File(name), sizeBytes)) {
             ADD_FAILURE() << "cannot extend " << name << " to " << sizeBytes << " bytes";
         }
     }

@@ -41,7 +41,7 @@ TEST(ExecutableDirectory, KeepsTheFinalSeparator) {
     EXPECT_EQ(DirectoryWithSeparator("velmora"), "");
     std::string own = ExecutableDirectory();
     ASSERT_FALSE(own.empty());
-    EXPECT_EQ(own.front(), '/');
+    EXPECT_TRUE(std::filesystem::path(own).is_absolute()) << own;
     EXPECT_EQ(own.back(), '/');
 }
 
