@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include "update/downloader.h"
 #include "util/log.h"
 #include "winapp/base_template_dlg.h"
 #include "winapp/skin_pictures.h"
@@ -15,6 +16,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     WinAppSetup setup = SystemWinAppSetup();
+    setup.makeDownloader = [] { return update::MakeDownloader(); };
     logging::SetLogFile(setup.dataFolder + "velmora.log");
     WinSkinPictures pictures(setup.packFolder);
     CBaseTemplateDlg dialog(instance, pictures, std::move(setup));
