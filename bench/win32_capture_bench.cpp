@@ -1,7 +1,7 @@
 // Capture of a 1000 x 800 window on Windows (its outer rectangle and both
 // edges, 1001 x 801 pixels): the backend's BitBlt into a DIB section read in
-// place, against GetDIBits after a BitBlt into a fresh bitmap per call, and
-// against GetPixel per pixel. Each is printed in ms per frame and as a ratio
+// place into a picture reused from frame to frame, against GetDIBits after a BitBlt into a fresh
+// bitmap per call, and against GetPixel per pixel. Each is printed in ms per frame and as a ratio
 // to the 10 ms goal (below 1 meets it). Google Benchmark is not built for
 // mingw here, so a small timing loop stands in. Run it under Wine on a
 // display: xvfb-run -a wine build-win/bin/win32_capture_bench.exe
@@ -160,9 +160,17 @@ int main() {
 
     auto screen24 = platform::win32::MakeScreen(24);
     auto screen32 = platform::win32::MakeScreen(32);
-    const double dib24ours =
-        MsPerCall([&] { benchmarkSink = benchmarkSink + screen24->Capture(kWindow).width(); });
-    const double dib =
+    // As the play loop does: one picture refilled every frame.
+    Image frame;
+    const double dib24ours = MsPerCall([&] {
+        screen24->CaptureInto(kWindow, frame);
+        benchmarkSink = benchmarkSink + frame.width();
+    });
+    const double dib = MsPerCall([&] {
+        screen32->CaptureInto(kWindow, frame);
+        benchmarkSink = benchmarkSink + frame.width();
+    });
+    const double dibNew =
         MsPerCall([&] { benchmarkSink = benchmarkSink + screen32->Capture(kWindow).width(); });
     Dib dib24(24), dib32(32);
     const double bare24 = MsPerCall([&] { dib24.Grab(); });
@@ -184,6 +192,7 @@ int main() {
 
     Report("BitBlt into a DIB section (ours)", dib);
     Report("  the same with a 24-bit DIB", dib24ours);
+    Report("  the same into a new picture", dibNew);
     Report("  BitBlt alone, 24-bit DIB", bare24);
     Report("  BitBlt alone, 32-bit DIB", bare32);
     Report("  new picture and row copy alone", copy);

@@ -13,6 +13,11 @@ class Screen {
     // The inclusive screen rectangle as a picture of its size; pixels beyond
     // the screen's edge are black. Empty only for a rectangle without pixels.
     virtual Image Capture(const Rect& screenRect) = 0;
+    // The same picture, written into `picture`, whose memory is reused when
+    // it is large enough: for the caller that captures every frame.
+    virtual void CaptureInto(const Rect& screenRect, Image& picture) {
+        picture = Capture(screenRect);
+    }
     // Outlines a rectangle (window coordinates of the outer rectangle) on the
     // live window, one pixel wide. Diagnostics only: the next repaint removes it.
     virtual void DrawFrameOnWindow(WindowId window, const Rect& windowRect, Colour pen) = 0;

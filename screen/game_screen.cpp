@@ -73,7 +73,7 @@ void GameScreen::RefreshWindowCapture(WindowId window) {
     }
     // The outer rectangle's right and bottom edges are both taken, as the
     // window system reports them.
-    ctx_.WindowCapture = screen_.Capture(info->OuterRect());
+    screen_.CaptureInto(info->OuterRect(), ctx_.WindowCapture);
 }
 
 Image GameScreen::CaptureRegion(WindowId window, const Rect& rect) {

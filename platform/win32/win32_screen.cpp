@@ -89,20 +89,28 @@ class Win32Screen : public Screen {
     explicit Win32Screen(int bitsPerPixel) : bitsPerPixel_(bitsPerPixel) {}
 
     Image Capture(const Rect& r) override {
+        Image out;
+        CaptureInto(r, out);
+        return out;
+    }
+
+    void CaptureInto(const Rect& r, Image& out) override {
         if (r.x2 < r.x1 || r.y2 < r.y1) {
-            return Image();
+            out.Reshape(0, 0);
+            return;
         }
         const VirtualScreen vs = GetVirtualScreen();
         const int x1 = std::max(r.x1, vs.x), y1 = std::max(r.y1, vs.y);
         const int x2 = std::min(r.x2, vs.x + vs.width - 1);
         const int y2 = std::min(r.y2, vs.y + vs.height - 1);
+        out.Reshape(r.width(), r.height());
         // Wholly on the screen, the grab writes every pixel; otherwise what
         // lies beyond the screen stays black.
-        const bool onScreen = x1 == r.x1 && y1 == r.y1 && x2 == r.x2 && y2 == r.y2;
-        Image out =
-            onScreen ? Image::ForOverwrite(r.width(), r.height()) : Image(r.width(), r.height());
+        if (x1 != r.x1 || y1 != r.y1 || x2 != r.x2 || y2 != r.y2) {
+            out.fill(0);
+        }
         if (x2 < x1 || y2 < y1) {
-            return out; // wholly beyond the screen: black
+            return; // wholly beyond the screen: black
         }
         const int w = x2 - x1 + 1, h = y2 - y1 + 1;
         WindowDc screen(nullptr);
@@ -110,7 +118,7 @@ class Win32Screen : public Screen {
             kLog.warning("cannot prepare a screen capture of " + std::to_string(w) + "x" +
                          std::to_string(h) + " pixels");
             out.fill(0); // a failed grab reads black, never stale memory
-            return out;
+            return;
         }
         // Without CAPTUREBLT the grab leaves layered windows out, our hint
         // ring among them, so it never needs hiding.
@@ -119,13 +127,12 @@ class Win32Screen : public Screen {
         if (!copied) {
             kLog.warning("the screen refused a capture");
             out.fill(0);
-            return out;
+            return;
         }
         const int dx = x1 - r.x1, dy = y1 - r.y1;
         for (int y = 0; y < h; ++y) {
             CopyRow(out.row(dy + y) + 3 * dx, dib_->row(y), w, dib_->bytesPerPixel());
         }
-        return out;
     }
 
     void DrawFrameOnWindow(WindowId window, const Rect& rect, Colour pen) override {

@@ -179,27 +179,35 @@ class X11Screen : public Screen {
     }
 
     Image Capture(const Rect& r) override {
+        Image out;
+        CaptureInto(r, out);
+        return out;
+    }
+
+    void CaptureInto(const Rect& r, Image& out) override {
         if (r.x2 < r.x1 || r.y2 < r.y1) {
-            return Image();
+            out.Reshape(0, 0);
+            return;
         }
         Display* d = c_->display();
         const int sw = DisplayWidth(d, c_->screen());
         const int sh = DisplayHeight(d, c_->screen());
         const int x1 = std::max(r.x1, 0), y1 = std::max(r.y1, 0);
         const int x2 = std::min(r.x2, sw - 1), y2 = std::min(r.y2, sh - 1);
+        out.Reshape(r.width(), r.height());
         // Wholly on the screen, the grab writes every pixel; otherwise what
         // lies beyond the screen stays black.
-        const bool onScreen = x1 == r.x1 && y1 == r.y1 && x2 == r.x2 && y2 == r.y2;
-        Image out =
-            onScreen ? Image::ForOverwrite(r.width(), r.height()) : Image(r.width(), r.height());
+        if (x1 != r.x1 || y1 != r.y1 || x2 != r.x2 || y2 != r.y2) {
+            out.fill(0);
+        }
         if (x2 < x1 || y2 < y1) {
-            return out; // wholly beyond the screen: black
+            return; // wholly beyond the screen: black
         }
         const int w = x2 - x1 + 1, h = y2 - y1 + 1;
         const OverlaysHidden hidden(*c_, x1, y1, x2, y2);
         if (useShm_ && CaptureShm(x1, y1, w, h)) {
             CopyPixels(*shm_->image(), out, x1 - r.x1, y1 - r.y1);
-            return out;
+            return;
         }
         ErrorTrap trap(d);
         XImagePtr image(XGetImage(d, c_->root(), x1, y1, static_cast<unsigned>(w),
@@ -209,7 +217,6 @@ class X11Screen : public Screen {
         } else {
             out.fill(0); // a failed grab reads black, never stale memory
         }
-        return out;
     }
 
     void DrawFrameOnWindow(WindowId window, const Rect& rect, Colour pen) override {

@@ -1,5 +1,7 @@
 #include "screen/image/image.h"
 
+#include <algorithm>
+
 Image::Image(int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
@@ -22,6 +24,10 @@ void Image::setPixel(int x, int y, Colour colour) {
 }
 
 void Image::fill(Colour colour) {
+    if (BlueOf(colour) == GreenOf(colour) && GreenOf(colour) == RedOf(colour)) {
+        std::fill(pixels_.begin(), pixels_.end(), BlueOf(colour)); // black or a grey: one pass
+        return;
+    }
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             setPixel(x, y, colour);
@@ -31,11 +37,18 @@ void Image::fill(Colour colour) {
 
 Image Image::ForOverwrite(int width, int height) {
     Image image;
-    if (width <= 0 || height <= 0) {
-        return image;
-    }
-    image.width_ = width;
-    image.height_ = height;
-    image.pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    image.Reshape(width, height);
     return image;
+}
+
+void Image::Reshape(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        width_ = 0;
+        height_ = 0;
+        pixels_.clear();
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
 }

@@ -29,6 +29,11 @@ class Image {
     // A new picture whose pixels are left unset: for a caller that writes
     // every one of them before any is read (a capture, a copy).
     static Image ForOverwrite(int width, int height);
+    // Gives this picture a new size with its pixels unset, as ForOverwrite
+    // does, keeping its memory when that is large enough: a caller that
+    // refills one picture every frame allocates only when the size grows.
+    // A size without pixels empties it.
+    void Reshape(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

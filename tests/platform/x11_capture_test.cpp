@@ -101,11 +101,20 @@ TEST_F(X11Test, CoveredWindowShowsItsCover) {
 
 TEST_F(X11Test, CaptureBeyondTheScreenIsBlack) {
     const auto size = p->input->GetScreenSize();
-    const Image img = p->screen->Capture({size.width - 2, -3, size.width + 5, 4});
+    const Rect corner{size.width - 2, -3, size.width + 5, 4};
+    const Image img = p->screen->Capture(corner);
     ASSERT_EQ(img.width(), 8);
     ASSERT_EQ(img.height(), 8);
     EXPECT_EQ(img.pixel(7, 0), 0u);
     EXPECT_TRUE(p->screen->Capture({5, 5, 4, 5}).empty());
+
+    // A reused picture keeps none of its old pixels beyond the edge.
+    Image reused(8, 8);
+    reused.fill(0xFFFFFF);
+    p->screen->CaptureInto(corner, reused);
+    EXPECT_EQ(reused, img);
+    p->screen->CaptureInto({5, 5, 4, 5}, reused);
+    EXPECT_TRUE(reused.empty());
 }
 
 } // namespace

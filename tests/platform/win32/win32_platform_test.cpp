@@ -209,19 +209,31 @@ TEST_F(GameTest, CaptureReadsExactlyTheWindowsPixels) {
 TEST_F(GameTest, CaptureBeyondTheScreenIsBlack) {
     TestWindow w({L"--title", L"corner", L"--geometry", L"500x450+0+0"});
     ASSERT_NE(w.id(), kNoWindow);
-    const Image shot = p->screen->Capture({-4, -3, 9, 9});
+    const Rect corner{-4, -3, 9, 9};
+    const auto mismatches = [](const Image& shot) {
+        int wrong = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const bool beyond = x < 4 || y < 3;
+                wrong += shot.pixel(x, y) != (beyond ? 0u : PatternAt(x - 4, y - 3));
+            }
+        }
+        return wrong;
+    };
+    const Image shot = p->screen->Capture(corner);
     ASSERT_EQ(shot.width(), 14);
     ASSERT_EQ(shot.height(), 13);
-    int wrong = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const bool beyond = x < 4 || y < 3;
-            wrong += shot.pixel(x, y) != (beyond ? 0u : PatternAt(x - 4, y - 3));
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(mismatches(shot), 0);
     EXPECT_EQ(p->screen->Capture({-100, -100, -51, -51}), Image(50, 50));
     EXPECT_TRUE(p->screen->Capture({5, 5, 4, 5}).empty());
+
+    // A reused picture keeps none of its old pixels beyond the edge.
+    Image reused(14, 13);
+    reused.fill(0xFFFFFF);
+    p->screen->CaptureInto(corner, reused);
+    EXPECT_EQ(mismatches(reused), 0);
+    p->screen->CaptureInto({5, 5, 4, 5}, reused);
+    EXPECT_TRUE(reused.empty());
 }
 
 class ClickTest : public GameTest {
