@@ -1,6 +1,5 @@
 #include "update/data_update.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "update/version_number.h"
 #include "util/file_io.h"
 #include "util/log.h"
+#include "util/stop_wait.h"
 
 namespace update {
 
@@ -211,10 +211,7 @@ UpdateOutcome RunUpdate(const UpdateSetup& setup, Downloader& downloader, Contex
                 return;
             }
             // A shutdown need not wait the settle time out.
-            std::mutex m;
-            std::unique_lock lock(m);
-            std::condition_variable_any().wait_for(lock, stop, std::chrono::milliseconds(ms),
-                                                   [] { return false; });
+            util::SleepUnlessStopped(stop, std::chrono::milliseconds(ms));
         };
         outcome.questionsLoaded = LoadQuestions(ctx, setup.dataFolder, questionsLoaded, settle);
     }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "update/downloader.h"
+#include "util/stop_wait.h"
 #include "util/windows_text.h"
 
 namespace update {
@@ -49,6 +50,35 @@ class NetHandle {
 
   private:
     std::atomic<HINTERNET> handle_;
+};
+
+// Closes a request on a stop and at the deadline, whatever the system makes
+// of the timeouts: closing wakes a call blocked on it. Done when it goes.
+class Watchdog {
+  public:
+    Watchdog(NetHandle& request, const std::stop_token& stop, Clock::time_point deadline)
+        : thread_([this, &request, stop, deadline] {
+              std::unique_lock lock(mutex_);
+              if (!util::WaitUnlessStopped(wake_, lock, stop, deadline, [this] { return done_; })) {
+                  request.Close();
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_; // last: it starts once the rest is made
 };
 
 class FileHandle {
@@ -302,18 +332,7 @@ class WinHttpDownloader : public Downloader {
                 FailCall(result, stop, deadline, "request");
                 return;
             }
-            // Closing the request wakes a call blocked on it: on a stop, and
-            // at the deadline whatever the system makes of the timeouts.
-            std::stop_callback cancel(stop, [&request] { request.Close(); });
-            std::jthread watchdog([&request, deadline](std::stop_token done) {
-                std::mutex mutex;
-                std::condition_variable_any wake;
-                std::unique_lock lock(mutex);
-                if (!wake.wait_until(lock, done, deadline, [] { return false; }) &&
-                    !done.stop_requested()) {
-                    request.Close();
-                }
-            });
+            const Watchdog watchdog(request, stop, deadline);
             const std::uint64_t status = Ask(request.get(), target, stop, deadline, result);
             if (status == 0) {
                 return;

@@ -13,6 +13,7 @@
 #include "state/context.h"
 #include "tests/util/test_support.h"
 #include "update/data_update.h"
+#include "util/stop_wait.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ class HeldDownloader : public update::Downloader {
         maxRunning_ = std::max(maxRunning_, ++running_);
         ++fetches_;
         entered_.notify_all();
-        gate_.wait(lock, stop, [this] { return released_; });
+        util::WaitUnlessStopped(gate_, lock, stop, std::chrono::steady_clock::time_point::max(),
+                                [this] { return released_; });
         --running_;
         update::DownloadResult result;
         if (stop.stop_requested()) {
@@ -54,7 +56,7 @@ class HeldDownloader : public update::Downloader {
     int running_ = 0;
     std::mutex mutex_;
     std::condition_variable entered_;
-    std::condition_variable_any gate_;
+    std::condition_variable gate_;
     bool released_ = false;
 };
 
