@@ -33,6 +33,9 @@ if(WIN32)
   set(CPACK_NSIS_PACKAGE_NAME Velmora)
   set(CPACK_NSIS_DISPLAY_NAME Velmora)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # The installer and its uninstaller show the program's icon.
+  set(CPACK_NSIS_MUI_ICON ${VELMORA_BIN_DIR}/pack/icons/velmora.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${VELMORA_BIN_DIR}/pack/icons/velmora.ico)
   # The installer and the zip each name their own file.
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/cpack-options.cmake)
   # The Start menu gets the program (once it is built) beside the uninstaller
@@ -48,7 +51,9 @@ else()
     install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
   install(TARGETS velmora-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(DIRECTORY ${VELMORA_BIN_DIR}/pack DESTINATION ${VELMORA_SHARE_DIR})
+  # The .ico is Windows's; the desktop takes the PNG sizes below.
+  install(DIRECTORY ${VELMORA_BIN_DIR}/pack DESTINATION ${VELMORA_SHARE_DIR}
+    PATTERN "*.ico" EXCLUDE)
   install(FILES ${VELMORA_BIN_DIR}/mps.txt ${VELMORA_BIN_DIR}/questions.txt
     DESTINATION ${VELMORA_SHARE_DIR})
   if(TARGET velmora_manual)

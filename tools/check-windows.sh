@@ -119,6 +119,13 @@ pack() {
             fi
         done
     done
+    # The installer shows the program icon: its six drawn sizes, 16 to 256.
+    local icons
+    icons=$(7z l -tPE -ba "$setup" | grep -c '\.rsrc/ICON/' || true)
+    if [ "$icons" -ne 6 ]; then
+        echo "check-windows: $(basename "$setup") has $icons icon pictures, not the program's 6" >&2
+        return 1
+    fi
 }
 stage "packing the installer" pack
 

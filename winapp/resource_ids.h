@@ -8,6 +8,9 @@
 #define IDD_OPTIONS 130
 #define IDD_BUG_REPORT 131
 
+// The program icon, numbered as its pictures in the pack.
+#define IDI_VELMORA 128
+
 // Menus: the dialog's menu bar and the tray icon's pop-up.
 #define IDR_MAIN_MENU 129
 #define IDR_TRAY_MENU 137

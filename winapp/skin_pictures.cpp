@@ -4,6 +4,7 @@
 
 #include "screen/image/bitmap_file.h"
 #include "util/log.h"
+#include "winapp/resource_ids.h"
 
 namespace {
 const Logger kLog("winapp");
@@ -49,7 +50,10 @@ HICON WinSkinPictures::AppIcon(int sizePx) {
         }
     }
     kLog.warning("the program icon 128 is missing from " + folder_ + "/icons");
-    return nullptr;
+    // Without its pack the program still shows its own icon, from its
+    // resources; a shared icon is the system's to free.
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VELMORA),
+                                         IMAGE_ICON, sizePx, sizePx, LR_SHARED));
 }
 
 HICON WinSkinPictures::Icon(int number) {

@@ -24,8 +24,8 @@ class WinSkinPictures {
     // The same, ready to be drawn.
     const DibPicture& Dib(int number);
     // Icon 128 at sizePx (16 or 32 are what the window asks for); falls back
-    // to the nearest size drawn. Null when none is in the pack. The pictures
-    // own their icons.
+    // to the nearest size drawn. When none is in the pack, the program's own
+    // icon resource, or null in a program without one. Never to be destroyed.
     HICON AppIcon(int sizePx);
     // A single-size icon, icons/<n>.png; null when missing.
     HICON Icon(int number);

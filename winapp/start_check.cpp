@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -457,17 +459,22 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
 
+    std::printf("-- the program file\n");
+    bool ok = Expect(ExtractIconExW(exe.c_str(), -1, nullptr, nullptr, 0) >= 1,
+                     "the program file carries its icon for Explorer");
+
     std::printf("-- beside its pack, with no game open\n");
-    bool ok = CheckRun(exe, L"Game Not Found", true, screenshot,
-                       [&gameWindow, &gamePicture](HWND dialog, DWORD id, HANDLE) {
-                           bool fine = CheckCollapse(dialog);
-                           fine = CheckOptions(dialog, id) && fine;
-                           fine = CheckAbout(dialog, id) && fine;
-                           if (!gameWindow.empty()) {
-                               fine = CheckLocates(dialog, gameWindow, gamePicture) && fine;
-                           }
-                           return fine;
-                       });
+    ok = CheckRun(exe, L"Game Not Found", true, screenshot,
+                  [&gameWindow, &gamePicture](HWND dialog, DWORD id, HANDLE) {
+                      bool fine = CheckCollapse(dialog);
+                      fine = CheckOptions(dialog, id) && fine;
+                      fine = CheckAbout(dialog, id) && fine;
+                      if (!gameWindow.empty()) {
+                          fine = CheckLocates(dialog, gameWindow, gamePicture) && fine;
+                      }
+                      return fine;
+                  }) &&
+         ok;
 
     // A copy of the program with nothing beside it: the user is told.
     std::printf("-- alone in a folder without the pack\n");

@@ -1,6 +1,6 @@
 // The Windows front end's pictures on GDI: a bottom-up DIB copies the right
 // rectangle to the right place, clipped to the picture, and icons are made
-// from pictures of the pack.
+// from pictures of the pack, or without a pack from the program's own icon.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "winapp/gdi.h"
+#include "winapp/skin_pictures.h"
 
 namespace {
 
@@ -119,6 +120,22 @@ TEST(IconFromImage, MakesIconsOfPicturesOnly) {
     EXPECT_EQ(colour.bmHeight, 16);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
+}
+
+TEST(WinSkinPictures, WithoutAPackTheProgramIconComesFromItsResources) {
+    WinSkinPictures pictures("Z:/no/such/velmora/pack");
+    for (int size : {16, 32}) {
+        const HICON icon = pictures.AppIcon(size);
+        ASSERT_NE(icon, nullptr) << size;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, size);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    EXPECT_EQ(pictures.Icon(133), nullptr); // single-size icons have no fallback
 }
 
 } // namespace

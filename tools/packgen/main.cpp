@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "recognition/minigames/board_games.h"
 #include "screen/image/bitmap_file.h"
@@ -20,6 +21,7 @@
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/board_pictures.h"
 #include "tools/packgen/digit_font.h"
+#include "tools/packgen/icon_file.h"
 #include "tools/packgen/level_titles.h"
 #include "tools/packgen/piece_sheets.h"
 #include "tools/packgen/practice_scenes.h"
@@ -67,7 +69,9 @@ bool WriteSkin(const std::string& folder) {
             return Fail("cannot write " + path);
         }
     }
-    for (const skin::IconPicture& icon : skin::DrawIcons()) {
+    const std::vector<skin::IconPicture> icons = skin::DrawIcons();
+    std::vector<const skin::Canvas*> programIcon;
+    for (const skin::IconPicture& icon : icons) {
         const std::string bytes = skin::EncodePng(icon.canvas);
         if (bytes.empty()) {
             return Fail("cannot encode " + icon.fileName);
@@ -75,8 +79,16 @@ bool WriteSkin(const std::string& folder) {
         if (!WriteText(folder + "/icons/" + icon.fileName, bytes)) {
             return false;
         }
+        if (icon.fileName.starts_with(skin::kAppIconPrefix)) {
+            programIcon.push_back(&icon.canvas);
+        }
     }
-    return true;
+    // The installer's and velmora.exe's icon, every size in one file.
+    const std::string ico = skin::EncodeIco(programIcon);
+    if (ico.empty()) {
+        return Fail(std::string("cannot encode ") + skin::kAppIconFile);
+    }
+    return WriteText(folder + "/icons/" + skin::kAppIconFile, ico);
 }
 
 std::string HexName(std::uint32_t hash) {

@@ -287,7 +287,7 @@ std::vector<SkinPicture> DrawSkinPictures() {
 std::vector<IconPicture> DrawIcons() {
     std::vector<IconPicture> icons;
     for (int size : kAppIconSizes) {
-        icons.push_back({"128-" + std::to_string(size) + ".png", DrawAppIcon(size)});
+        icons.push_back({kAppIconPrefix + std::to_string(size) + ".png", DrawAppIcon(size)});
     }
     icons.push_back({"133.png", DrawSpeakerIcon()});
     icons.push_back({"134.png", DrawFolderIcon()});

@@ -60,5 +60,8 @@ std::vector<IconPicture> DrawIcons();
 
 // The sizes icon 128 is drawn at, smallest first.
 inline constexpr int kAppIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The program icon's picture files start so; all its sizes in one icon file.
+inline constexpr char kAppIconPrefix[] = "128-";
+inline constexpr char kAppIconFile[] = "velmora.ico";
 
 } // namespace skin
