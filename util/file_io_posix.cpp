@@ -1,4 +1,5 @@
 #include "util/file_io.h"
+#include "util/file_read_loop.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -45,45 +45,20 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes) {
         result.error = S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file";
         return result;
     }
-    const auto tooBig = [maxBytes](std::uint64_t sizeBytes) {
-        return "it is " + std::to_string(sizeBytes) + " bytes, more than the " +
-               std::to_string(maxBytes) + " allowed";
-    };
-    const auto sizeBytes = static_cast<std::uint64_t>(info.st_size);
-    if (sizeBytes > maxBytes) {
-        result.error = tooBig(sizeBytes);
-        return result;
-    }
-    // A file under the cap may still not fit in memory; that is a failed read.
-    try {
-        std::string bytes;
-        bytes.reserve(static_cast<std::size_t>(sizeBytes));
-        char chunk[65536];
-        for (;;) {
-            ssize_t n = ::read(file.fd, chunk, sizeof chunk);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                result.error = ErrnoText(errno);
-                return result;
-            }
-            if (n == 0) {
-                break;
-            }
-            // The file may grow while it is read.
-            if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-                result.error = tooBig(bytes.size() + static_cast<std::size_t>(n)) + " (it grew)";
-                return result;
-            }
-            bytes.append(chunk, static_cast<std::size_t>(n));
-        }
-        result.status = FileRead::Status::Read;
-        result.bytes = std::move(bytes);
-    } catch (const std::bad_alloc&) {
-        result.error = "not enough memory for its " + std::to_string(sizeBytes) + " bytes";
-    }
-    return result;
+    return util::ReadCapped(static_cast<std::uint64_t>(info.st_size), maxBytes,
+                            [&file](char* buffer, std::size_t capacity,
+                                    std::string* error) -> std::optional<std::size_t> {
+                                for (;;) {
+                                    const ssize_t n = ::read(file.fd, buffer, capacity);
+                                    if (n >= 0) {
+                                        return static_cast<std::size_t>(n);
+                                    }
+                                    if (errno != EINTR) {
+                                        *error = ErrnoText(errno);
+                                        return std::nullopt;
+                                    }
+                                }
+                            });
 }
 
 std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& bytes) {

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <new>
 
 #include "util/file_io.h"
+#include "util/file_read_loop.h"
 #include "util/windows_text.h"
 
 namespace {
@@ -57,42 +57,17 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes) {
         result.error = "it is a folder";
         return result;
     }
-    const auto tooBig = [maxBytes](std::uint64_t sizeBytes) {
-        return "it is " + std::to_string(sizeBytes) + " bytes, more than the " +
-               std::to_string(maxBytes) + " allowed";
-    };
-    const std::uint64_t sizeBytes = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    if (sizeBytes > maxBytes) {
-        result.error = tooBig(sizeBytes);
-        return result;
-    }
-    // A file under the cap may still not fit in memory; that is a failed read.
-    try {
-        std::string bytes;
-        bytes.reserve(static_cast<std::size_t>(sizeBytes));
-        char chunk[65536];
-        for (;;) {
+    return util::ReadCapped(
+        (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, maxBytes,
+        [&file](char* buffer, std::size_t capacity,
+                std::string* error) -> std::optional<std::size_t> {
             DWORD n = 0;
-            if (!ReadFile(file.get(), chunk, sizeof chunk, &n, nullptr)) {
-                result.error = ErrorText(GetLastError());
-                return result;
+            if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &n, nullptr)) {
+                *error = ErrorText(GetLastError());
+                return std::nullopt;
             }
-            if (n == 0) {
-                break;
-            }
-            // The file may grow while it is read.
-            if (bytes.size() + n > maxBytes) {
-                result.error = tooBig(bytes.size() + n) + " (it grew)";
-                return result;
-            }
-            bytes.append(chunk, n);
-        }
-        result.status = FileRead::Status::Read;
-        result.bytes = std::move(bytes);
-    } catch (const std::bad_alloc&) {
-        result.error = "not enough memory for its " + std::to_string(sizeBytes) + " bytes";
-    }
-    return result;
+            return std::size_t{n};
+        });
 }
 
 std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& bytes) {
