@@ -303,23 +303,42 @@ bool SaveScreenshot(HWND dialog, const std::wstring& path) {
     return SaveBitmapFile(image, NarrowUtf16(path));
 }
 
-// Shows the composed practice picture in a window of Chromium's class and
-// waits for the dialog to say it monitors the game; the window goes again.
-bool CheckLocates(HWND dialog, const std::wstring& windowExe, const std::wstring& picture) {
-    std::wstring commandLine = L"\"" + windowExe +
-                               L"\" --class Chrome_WidgetWin_1 --title practice --geometry "
-                               L"1280x800+0+0 --bmp \"" +
-                               picture + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION game{};
-    if (!CreateProcessW(windowExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &game)) {
-        std::printf("FAIL: cannot start %s (error %lu)\n", NarrowUtf16(windowExe).c_str(),
-                    GetLastError());
-        return false;
+// A started program whose handles close when it goes; empty when it could
+// not be started, which is printed.
+class StartedProcess {
+  public:
+    StartedProcess(const std::wstring& exe, const std::wstring& arguments) {
+        std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &info_)) {
+            std::printf("FAIL: cannot start %s (error %lu)\n", NarrowUtf16(exe).c_str(),
+                        GetLastError());
+            info_ = {};
+        }
     }
-    const std::wstring expected = L"Monitoring game...";
+    ~StartedProcess() {
+        if (info_.hProcess) {
+            CloseHandle(info_.hThread);
+            CloseHandle(info_.hProcess);
+        }
+    }
+    StartedProcess(const StartedProcess&) = delete;
+    StartedProcess& operator=(const StartedProcess&) = delete;
+
+    explicit operator bool() const { return info_.hProcess != nullptr; }
+    HANDLE process() const { return info_.hProcess; }
+    DWORD id() const { return info_.dwProcessId; }
+
+  private:
+    PROCESS_INFORMATION info_{};
+};
+
+// Reads the dialog's status line until it says `expected` or the wait ends,
+// and prints what it last said (after `label`); false, printed, when it
+// never said it.
+bool WaitForStatus(HWND dialog, const std::wstring& expected, const char* label) {
     std::wstring status;
     const DWORD shown = GetTickCount();
     while (GetTickCount() - shown < kStatusWaitMs) {
@@ -329,17 +348,28 @@ bool CheckLocates(HWND dialog, const std::wstring& windowExe, const std::wstring
         }
         Sleep(100);
     }
-    std::printf("status line with the practice picture shown: \"%s\"\n",
-                NarrowUtf16(status).c_str());
-    TerminateProcess(game.hProcess, 0);
-    WaitForSingleObject(game.hProcess, kCloseWaitMs);
-    CloseHandle(game.hThread);
-    CloseHandle(game.hProcess);
+    std::printf("%s: \"%s\"\n", label, NarrowUtf16(status).c_str());
     if (status != expected) {
         std::printf("FAIL: expected \"%s\"\n", NarrowUtf16(expected).c_str());
         return false;
     }
     return true;
+}
+
+// Shows the composed practice picture in a window of Chromium's class and
+// waits for the dialog to say it monitors the game; the window goes again.
+bool CheckLocates(HWND dialog, const std::wstring& windowExe, const std::wstring& picture) {
+    const StartedProcess game(windowExe, L" --class Chrome_WidgetWin_1 --title practice "
+                                         L"--geometry 1280x800+0+0 --bmp \"" +
+                                             picture + L"\"");
+    if (!game) {
+        return false;
+    }
+    const bool ok =
+        WaitForStatus(dialog, L"Monitoring game...", "status line with the practice picture shown");
+    TerminateProcess(game.process(), 0);
+    WaitForSingleObject(game.process(), kCloseWaitMs);
+    return ok;
 }
 
 // Starts exe, waits for its dialog to say `expected` and closes it again.
@@ -349,21 +379,15 @@ bool CheckLocates(HWND dialog, const std::wstring& windowExe, const std::wstring
 bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkLayout,
               const std::wstring& screenshot,
               const std::function<bool(HWND, DWORD, HANDLE)>& more) {
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        std::printf("FAIL: cannot start %s (error %lu)\n", NarrowUtf16(exe).c_str(),
-                    GetLastError());
+    const StartedProcess process(exe, L"");
+    if (!process) {
         return false;
     }
     bool ok = true;
-    Found found{process.dwProcessId, kCaption, nullptr};
+    Found found{process.id(), kCaption, nullptr};
     const DWORD start = GetTickCount();
     while (!found.dialog && GetTickCount() - start < kStartWaitMs) {
-        if (WaitForSingleObject(process.hProcess, 200) == WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process.process(), 200) == WAIT_OBJECT_0) {
             break;
         }
         EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&found));
@@ -372,20 +396,7 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
         std::printf("FAIL: no dialog titled \"%s\" came up\n", NarrowUtf16(kCaption).c_str());
         ok = false;
     } else {
-        std::wstring status;
-        const DWORD shown = GetTickCount();
-        while (GetTickCount() - shown < kStatusWaitMs) {
-            status = PanelText(found.dialog);
-            if (status == expected) {
-                break;
-            }
-            Sleep(100);
-        }
-        std::printf("status line: \"%s\"\n", NarrowUtf16(status).c_str());
-        if (status != expected) {
-            std::printf("FAIL: expected \"%s\"\n", NarrowUtf16(expected).c_str());
-            ok = false;
-        }
+        ok = WaitForStatus(found.dialog, expected, "status line") && ok;
         if (checkLayout) {
             RECT client{};
             GetClientRect(found.dialog, &client);
@@ -414,24 +425,22 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
             }
         }
         if (more) {
-            ok = more(found.dialog, process.dwProcessId, process.hProcess) && ok;
+            ok = more(found.dialog, process.id(), process.process()) && ok;
         }
         PostMessageW(found.dialog, WM_CLOSE, 0, 0);
     }
-    if (WaitForSingleObject(process.hProcess, kCloseWaitMs) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.process(), kCloseWaitMs) != WAIT_OBJECT_0) {
         std::printf("FAIL: velmora.exe did not end after its dialog was closed\n");
-        TerminateProcess(process.hProcess, 2);
+        TerminateProcess(process.process(), 2);
         ok = false;
     } else {
         DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
+        GetExitCodeProcess(process.process(), &code);
         if (code != 0) {
             std::printf("FAIL: velmora.exe ended with code %lu\n", code);
             ok = false;
         }
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return ok;
 }
 
