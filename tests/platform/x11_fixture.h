@@ -24,22 +24,11 @@
 
 #include "platform/platform.h"
 #include "tests/platform/hand_tick_clock.h"
+#include "tests/platform/test_window_log.h"
 // Xlib's macros last: they clash with names in the test framework.
 #include <X11/Xlib.h>
 
 extern char** environ;
-
-// Polls `done` every 10 ms for up to timeoutMs; true once it held.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
 
 // A private folder for this test process's scratch files, made on first use
 // and removed when the process ends.
@@ -118,17 +107,7 @@ class TestWindow {
             pid_ = 0;
             return;
         }
-        WaitFor(
-            [&] {
-                for (const auto& line : Lines()) {
-                    if (line.rfind("ready ", 0) == 0) {
-                        id_ = std::stoull(line.substr(6), nullptr, 16);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            15000);
+        id_ = WaitForReadyWindow(out_, 15000);
         if (id_ == kNoWindow) {
             ADD_FAILURE() << "the test window never became ready";
         }
@@ -149,23 +128,10 @@ class TestWindow {
     }
 
     WindowId id() const { return id_; }
-    std::vector<std::string> Lines() const {
-        std::ifstream in(out_);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return FileLines(out_); }
     // The recorded lines starting with `kind` and a space.
     std::vector<std::string> Events(const std::string& kind) const {
-        std::vector<std::string> out;
-        for (const auto& line : Lines()) {
-            if (line.rfind(kind + " ", 0) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
+        return EventLines(Lines(), kind);
     }
 
   private:

@@ -18,18 +18,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
-
-// Polls `done` every 10 ms for up to timeoutMs; true once it held.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
+#include "tests/platform/test_window_log.h"
 
 // The folder of the running test program, where the helper programs lie.
 inline std::filesystem::path ProgramFolder() {
@@ -97,18 +86,6 @@ inline HandlePtr Start(const std::filesystem::path& program, const std::vector<s
     return HandlePtr(pi.hProcess);
 }
 
-inline std::vector<std::string> FileLines(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // Runs a program to its end; its exit status and output.
 struct RunResult {
     DWORD status = 255;
@@ -145,17 +122,7 @@ class TestWindow {
             ADD_FAILURE() << "cannot start the test window";
             return;
         }
-        WaitFor(
-            [&] {
-                for (const auto& line : Lines()) {
-                    if (line.rfind("ready ", 0) == 0) {
-                        id_ = std::stoull(line.substr(6), nullptr, 16);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            15000);
+        id_ = WaitForReadyWindow(out_, 15000);
         if (id_ == kNoWindow) {
             ADD_FAILURE() << "the test window never became ready";
         }
@@ -183,13 +150,7 @@ class TestWindow {
     std::vector<std::string> Lines() const { return FileLines(out_); }
     // The recorded lines starting with `kind` and a space.
     std::vector<std::string> Events(const std::string& kind) const {
-        std::vector<std::string> out;
-        for (const auto& line : Lines()) {
-            if (line.rfind(kind + " ", 0) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
+        return EventLines(Lines(), kind);
     }
 
   private:
