@@ -105,14 +105,36 @@ void PaintPicture(HWND window) {
     EndPaint(window, &ps);
 }
 
-void Button(const char* kind, const char* button, LPARAM lp, Point offset) {
-    const int x = static_cast<short>(LOWORD(lp)) + offset.x;
-    const int y = static_cast<short>(HIWORD(lp)) + offset.y;
-    Line(std::string(kind) + " " + button + " " + std::to_string(x) + " " + std::to_string(y) +
-         " " + std::to_string(GetMessageTime()));
+// The button messages the window records, as "<kind> <button> x y time".
+struct ButtonMessage {
+    UINT message;
+    const char* kind;
+    const char* button;
+};
+constexpr ButtonMessage kButtonMessages[] = {
+    {WM_LBUTTONDOWN, "press", "left"},   {WM_LBUTTONUP, "release", "left"},
+    {WM_RBUTTONDOWN, "press", "right"},  {WM_RBUTTONUP, "release", "right"},
+    {WM_MBUTTONDOWN, "press", "middle"}, {WM_MBUTTONUP, "release", "middle"},
+};
+
+// Records a button message; false for any other message.
+bool RecordButton(UINT message, LPARAM lp, Point offset) {
+    for (const ButtonMessage& b : kButtonMessages) {
+        if (b.message == message) {
+            const int x = static_cast<short>(LOWORD(lp)) + offset.x;
+            const int y = static_cast<short>(HIWORD(lp)) + offset.y;
+            Line(std::string(b.kind) + " " + b.button + " " + std::to_string(x) + " " +
+                 std::to_string(y) + " " + std::to_string(GetMessageTime()));
+            return true;
+        }
+    }
+    return false;
 }
 
 LRESULT Handle(HWND window, UINT message, WPARAM wp, LPARAM lp, Point offset) {
+    if (RecordButton(message, lp, offset)) {
+        return 0;
+    }
     switch (message) {
     case WM_PAINT:
         if (gPicture && offset.x == 0 && offset.y == 0) {
@@ -123,24 +145,6 @@ LRESULT Handle(HWND window, UINT message, WPARAM wp, LPARAM lp, Point offset) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_LBUTTONDOWN:
-        Button("press", "left", lp, offset);
-        return 0;
-    case WM_LBUTTONUP:
-        Button("release", "left", lp, offset);
-        return 0;
-    case WM_RBUTTONDOWN:
-        Button("press", "right", lp, offset);
-        return 0;
-    case WM_RBUTTONUP:
-        Button("release", "right", lp, offset);
-        return 0;
-    case WM_MBUTTONDOWN:
-        Button("press", "middle", lp, offset);
-        return 0;
-    case WM_MBUTTONUP:
-        Button("release", "middle", lp, offset);
-        return 0;
     case WM_MOUSEMOVE:
         Line("motion " + std::to_string(static_cast<short>(LOWORD(lp)) + offset.x) + " " +
              std::to_string(static_cast<short>(HIWORD(lp)) + offset.y));
