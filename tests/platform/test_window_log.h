@@ -13,14 +13,14 @@
 
 #include "platform/window_id.h"
 
-// Polls `done` every 10 ms for up to timeoutMs; true once it held.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+// Polls `done` every pollMs for up to timeoutMs; true once it held.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000, int pollMs = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (done()) {
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
     }
     return done();
 }

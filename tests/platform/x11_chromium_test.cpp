@@ -22,21 +22,14 @@
 #include "screen/game_screen.h"
 #include "screen/page_area.h"
 #include "tests/platform/hand_tick_clock.h"
+#include "tests/platform/test_window_log.h"
 
 extern char** environ;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
+// Each poll captures the screen; a slower pace leaves Chromium the cores.
+constexpr int kPollMs = 50;
 
 constexpr Colour kRed = 0x0000FF;
 
@@ -134,7 +127,7 @@ TEST_F(ChromiumTest, ZoomResetAndPageSizeCorrection) {
                    p->desktop->Describe(game.gameWindow)->title.find("velmora zoom page") !=
                        std::string::npos;
         },
-        60000));
+        60000, kPollMs));
     const WindowId browser = game.gameWindow;
     const auto info = p->desktop->Describe(browser);
     ASSERT_TRUE(info);
@@ -142,20 +135,20 @@ TEST_F(ChromiumTest, ZoomResetAndPageSizeCorrection) {
     EXPECT_TRUE(platform::BrowserTraitsOf(*info, *p->desktop).zoomReset);
     EXPECT_TRUE(platform::BrowserTraitsOf(*info, *p->desktop).sizeCorrection);
     ASSERT_TRUE(p->desktop->Activate(browser));
-    ASSERT_TRUE(WaitFor([&] { return p->desktop->ForegroundWindow() == browser; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return p->desktop->ForegroundWindow() == browser; }, 10000, kPollMs));
 
     auto squareWidth = [&] {
         game.RefreshWindowCapture(browser);
         return RedSquareWidth(ctx.WindowCapture);
     };
-    ASSERT_TRUE(WaitFor([&] { return squareWidth() == 100; }, 30000)) << squareWidth();
+    ASSERT_TRUE(WaitFor([&] { return squareWidth() == 100; }, 30000, kPollMs)) << squareWidth();
 
     // Zoom in twice: 110, then 125 percent.
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(std::system("xdotool key ctrl+equal"), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    ASSERT_TRUE(WaitFor([&] { return squareWidth() == 125; }, 10000)) << squareWidth();
+    ASSERT_TRUE(WaitFor([&] { return squareWidth() == 125; }, 10000, kPollMs)) << squareWidth();
 
     // The locate step owes the new window Ctrl+0, and pays once it has been
     // in front for 3000 ms.
@@ -164,7 +157,7 @@ TEST_F(ChromiumTest, ZoomResetAndPageSizeCorrection) {
     clock.tick += 3000;
     game.LocateGameArea();
     EXPECT_FALSE(ctx.ZoomResetPending);
-    EXPECT_TRUE(WaitFor([&] { return squareWidth() == 100; }, 10000)) << squareWidth();
+    EXPECT_TRUE(WaitFor([&] { return squareWidth() == 100; }, 10000, kPollMs)) << squareWidth();
 
     // The page area measured, corrected, measured again.
     auto pageArea = [&]() -> std::optional<Rect> {
@@ -188,7 +181,7 @@ TEST_F(ChromiumTest, ZoomResetAndPageSizeCorrection) {
                 const auto now = p->desktop->Describe(browser);
                 return now->width != sizeBefore->width || now->height != sizeBefore->height;
             },
-            5000);
+            5000, kPollMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the page repaints
     }
     const auto after = pageArea();
