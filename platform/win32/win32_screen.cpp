@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/capture_area.h"
 #include "platform/win32/win32_backend.h"
 #include "util/log.h"
 
@@ -95,24 +96,13 @@ class Win32Screen : public Screen {
     }
 
     void CaptureInto(const Rect& r, Image& out) override {
-        if (r.x2 < r.x1 || r.y2 < r.y1) {
-            out.Reshape(0, 0);
+        const VirtualScreen vs = GetVirtualScreen();
+        const auto area =
+            PrepareCapture(r, {vs.x, vs.y, vs.x + vs.width - 1, vs.y + vs.height - 1}, out);
+        if (!area) {
             return;
         }
-        const VirtualScreen vs = GetVirtualScreen();
-        const int x1 = std::max(r.x1, vs.x), y1 = std::max(r.y1, vs.y);
-        const int x2 = std::min(r.x2, vs.x + vs.width - 1);
-        const int y2 = std::min(r.y2, vs.y + vs.height - 1);
-        out.Reshape(r.width(), r.height());
-        // Wholly on the screen, the grab writes every pixel; otherwise what
-        // lies beyond the screen stays black.
-        if (x1 != r.x1 || y1 != r.y1 || x2 != r.x2 || y2 != r.y2) {
-            out.fill(0);
-        }
-        if (x2 < x1 || y2 < y1) {
-            return; // wholly beyond the screen: black
-        }
-        const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+        const int x1 = area->x1, y1 = area->y1, w = area->width(), h = area->height();
         WindowDc screen(nullptr);
         if (!screen || !EnsureDib(screen.get(), w, h)) {
             kLog.warning("cannot prepare a screen capture of " + std::to_string(w) + "x" +

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/capture_area.h"
 #include "platform/x11/x11_backend.h"
 #include "util/log.h"
 
@@ -185,25 +186,14 @@ class X11Screen : public Screen {
     }
 
     void CaptureInto(const Rect& r, Image& out) override {
-        if (r.x2 < r.x1 || r.y2 < r.y1) {
-            out.Reshape(0, 0);
+        Display* d = c_->display();
+        const auto area = PrepareCapture(
+            r, {0, 0, DisplayWidth(d, c_->screen()) - 1, DisplayHeight(d, c_->screen()) - 1}, out);
+        if (!area) {
             return;
         }
-        Display* d = c_->display();
-        const int sw = DisplayWidth(d, c_->screen());
-        const int sh = DisplayHeight(d, c_->screen());
-        const int x1 = std::max(r.x1, 0), y1 = std::max(r.y1, 0);
-        const int x2 = std::min(r.x2, sw - 1), y2 = std::min(r.y2, sh - 1);
-        out.Reshape(r.width(), r.height());
-        // Wholly on the screen, the grab writes every pixel; otherwise what
-        // lies beyond the screen stays black.
-        if (x1 != r.x1 || y1 != r.y1 || x2 != r.x2 || y2 != r.y2) {
-            out.fill(0);
-        }
-        if (x2 < x1 || y2 < y1) {
-            return; // wholly beyond the screen: black
-        }
-        const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+        const int x1 = area->x1, y1 = area->y1, x2 = area->x2, y2 = area->y2;
+        const int w = area->width(), h = area->height();
         const OverlaysHidden hidden(*c_, x1, y1, x2, y2);
         if (useShm_ && CaptureShm(x1, y1, w, h)) {
             CopyPixels(*shm_->image(), out, x1 - r.x1, y1 - r.y1);
