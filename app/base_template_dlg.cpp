@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <cstdlib>
 #include <ctime>
 
@@ -93,6 +94,11 @@ void CBaseTemplateDlg::OnInitDialog() {
     panel_->lower();
 
     SetMenuBar(BuildMainMenu(this, [this](Command id) { OnCommand(id); }));
+    // A closed menu leaves the keyboard with the menu bar, which swallows
+    // Escape; a window-wide shortcut ends the program whoever holds it.
+    auto* escape = new QShortcut(QKeySequence::Cancel, this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &CBaseTemplateDlg::reject);
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     LoadSettings(ctx_, IniPath());

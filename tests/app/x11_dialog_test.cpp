@@ -1,12 +1,18 @@
 // The main dialog on a real X server (Xvfb with openbox, started by
 // with-x11.sh): with no browser open it reports "Game Not Found", and a
 // picture of it is saved for the README; shown a composed game in a browser
-// window, it locates it and Show Hint marks an item's place on the panel.
+// window, it locates it and Show Hint marks an item's place on the panel;
+// and Escape ends it, even after a menu or the options were used.
 
+#include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "play/play_controller.h"
 #include "screen/image/bitmap_file.h"
@@ -28,6 +34,19 @@ AppSetup X11Setup(SkinPack& pack, const QTemporaryDir& config) {
     return setup;
 }
 
+// The user's hand: xdotool from outside the program, while the dialog's
+// events keep flowing.
+void Hand(const QStringList& args) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), args);
+    QVERIFY(xdotool.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 5000);
+}
+
+void ClickAt(QPoint screen) {
+    Hand({"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
+}
+
 } // namespace
 
 class X11DialogTest : public QObject {
@@ -35,6 +54,8 @@ class X11DialogTest : public QObject {
   private Q_SLOTS:
     void reportsGameNotFoundAndTakesAPicture();
     void locatesAComposedGameAndShowHintMarksAnItem();
+    void escapeEndsTheProgramAfterAMenuOrTheOptions_data();
+    void escapeEndsTheProgramAfterAMenuOrTheOptions();
 };
 
 void X11DialogTest::reportsGameNotFoundAndTakesAPicture() {
@@ -118,6 +139,60 @@ void X11DialogTest::locatesAComposedGameAndShowHintMarksAnItem() {
     QCOMPARE(target.y - game.originY, item.at.y);
     browser.terminate();
     browser.waitForFinished(3000);
+}
+
+void X11DialogTest::escapeEndsTheProgramAfterAMenuOrTheOptions_data() {
+    QTest::addColumn<QString>("before");
+    // Escape on an open menu leaves its title lit; one Escape more clears it.
+    QTest::addColumn<int>("escapesToEnd");
+    QTest::newRow("nothing") << "nothing" << 1;
+    QTest::newRow("a menu opened and closed") << "menu" << 2;
+    QTest::newRow("the options dialog used") << "options" << 1;
+}
+
+void X11DialogTest::escapeEndsTheProgramAfterAMenuOrTheOptions() {
+    QFETCH(QString, before);
+    QFETCH(int, escapesToEnd);
+    QTemporaryDir config;
+    SkinPack pack(VELMORA_PACK_DIR);
+    CBaseTemplateDlg dialog(pack, X11Setup(pack, config));
+    dialog.move(40, 40);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QMenuBar* bar = dialog.menuBar();
+    QAction* options = bar->actions().first();
+    QMenu* menu = options->menu();
+    if (before != "nothing") {
+        ClickAt(bar->mapToGlobal(bar->actionGeometry(options).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    }
+    if (before == "menu") {
+        Hand({"key", "Escape"});
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+    } else if (before == "options") {
+        // The options dialog runs its own loop; the hand closes it from
+        // there once it is in front.
+        bool closing = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&closing] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!closing && modal && modal->isActiveWindow()) {
+                closing = QProcess::startDetached(QStringLiteral("xdotool"), {"key", "Escape"});
+            }
+        });
+        watch.start(100);
+        QAction* item = menu->actions().first();
+        ClickAt(menu->mapToGlobal(menu->actionGeometry(item).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(closing && !QApplication::activeModalWidget(), 10000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isActiveWindow(), 5000);
+    QSignalSpy ended(&dialog, &QDialog::rejected);
+    for (int i = 0; i < escapesToEnd; ++i) {
+        QCOMPARE(ended.count(), 0);
+        Hand({"key", "Escape"});
+        QTest::qWait(200);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 2000);
 }
 
 QTEST_MAIN(X11DialogTest)
