@@ -1,5 +1,7 @@
 #include "chrome/bitmap_btn.h"
 
+#include <QCursor>
+#include <QEvent>
 #include <QPainter>
 
 CBitmapBtn::CBitmapBtn(const QString& text, QWidget* parent) : QPushButton(text, parent) {
@@ -18,21 +20,13 @@ void CBitmapBtn::SetBitmaps(const QImage& normal, const QImage& hover, const QIm
 
 void CBitmapBtn::Attach() {
     hover_ = isDefault();
+    startHover_ = hover_;
     setFocusPolicy(Qt::NoFocus);
     update();
 }
 
 CBitmapBtn::Face CBitmapBtn::CurrentFace() const {
-    if (isDown()) {
-        return Face::Pressed;
-    }
-    if (hover_) {
-        return Face::Hover;
-    }
-    if (!isEnabled()) {
-        return Face::Disabled;
-    }
-    return Face::Normal;
+    return play::ChooseFace(isDown(), hover_, isEnabled());
 }
 
 void CBitmapBtn::paintEvent(QPaintEvent* event) {
@@ -48,6 +42,7 @@ void CBitmapBtn::paintEvent(QPaintEvent* event) {
 
 void CBitmapBtn::enterEvent(QEnterEvent* event) {
     QPushButton::enterEvent(event);
+    startHover_ = false;
     if (!hover_) {
         hover_ = true;
         update();
@@ -56,9 +51,23 @@ void CBitmapBtn::enterEvent(QEnterEvent* event) {
 
 void CBitmapBtn::leaveEvent(QEvent* event) {
     QPushButton::leaveEvent(event);
+    startHover_ = false;
     if (hover_) {
         hover_ = false;
         update();
+    }
+}
+
+void CBitmapBtn::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    // A disabled button gets no leave event: once pressable again, a hover
+    // the mouse gave follows where the pointer really is.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && !startHover_) {
+        const bool over = rect().contains(mapFromGlobal(QCursor::pos()));
+        if (hover_ != over) {
+            hover_ = over;
+            update();
+        }
     }
 }
 

@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QPushButton>
 
+#include "play/button_faces.h"
+
 class CBitmapBtn : public QPushButton {
     Q_OBJECT
   public:
     explicit CBitmapBtn(const QString& text, QWidget* parent = nullptr);
 
-    enum class Face { Normal, Hover, Pressed, Disabled };
+    using Face = play::FaceKind;
 
     // Replaces the four faces and clears the hover state. A null face makes
     // the button draw as a plain push button, so a missing pack still works.
@@ -21,17 +23,19 @@ class CBitmapBtn : public QPushButton {
     void Attach();
 
     bool hover() const { return hover_; }
-    // The face the next paint draws: pressed, else hover, else disabled, else
-    // normal, the first that applies.
+    // The face the next paint draws (play::ChooseFace).
     Face CurrentFace() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
     QImage faces_[4];
     bool hover_ = false;
+    // The default button's hover from the start, kept until the mouse passes.
+    bool startHover_ = false;
 };

@@ -9,6 +9,8 @@
 namespace {
 // The body colour of the practice skin: what shows when the skin is missing.
 const QColor kNoSkinColour(27, 35, 60);
+// Text on that colour: over 12:1, where the skin's black would be unreadable.
+const QColor kNoSkinTextColour(235, 240, 250);
 } // namespace
 
 // The skin area as a widget of its own, so a menu bar can sit above it.
@@ -208,7 +210,7 @@ void CSkinDialog::PaintSkin(QWidget& area) {
         painter.drawImage(QPoint(0, 0), skin_, QRect(0, sourceY, client.width(), client.height()));
     }
     painter.setFont(*font_);
-    painter.setPen(Qt::black);
+    painter.setPen(skin_.isNull() ? kNoSkinTextColour : QColor(Qt::black));
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         painter.drawText(lineRects_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          lines_[i]);

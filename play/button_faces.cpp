@@ -2,6 +2,16 @@
 
 namespace play {
 
+FaceKind ChooseFace(bool pressed, bool hover, bool enabled) {
+    if (pressed && enabled) {
+        return FaceKind::Pressed;
+    }
+    if (!enabled) {
+        return FaceKind::Disabled;
+    }
+    return hover ? FaceKind::Hover : FaceKind::Normal;
+}
+
 DialogButtons ButtonFacesFor(bool autoPlayOn, bool expanded) {
     DialogButtons b;
     b.autoPlay =

@@ -20,6 +20,14 @@ struct DialogButtons {
     ButtonFaces collapse;
 };
 
+// The four pictures of one button.
+enum class FaceKind { Normal, Hover, Pressed, Disabled };
+
+// The picture a button shows: pressed, else disabled, else hover, else
+// normal, the first that applies. A disabled button never looks live,
+// wherever the mouse is.
+FaceKind ChooseFace(bool pressed, bool hover, bool enabled);
+
 // AutoPlay on: STOP faces, Show Hint and Play Hint disabled. Off: AUTOPLAY
 // faces, Play Hint enabled, Show Hint enabled only while expanded.
 // Collapsed: the EXPAND faces on the collapse button.

@@ -124,10 +124,9 @@ void PlayController::Monitor() {
     } else if (game_.IsLocated() || game_.LocateGameArea()) {
         MonitorTick();
     } else if (!game_.IsWindowKnown()) {
-        lines_.SetTextLine(kStatusLine, kStatusGameNotFound, true);
+        ShowStatus(kStatusGameNotFound);
     } else if (!game_.IsLocated()) {
-        lines_.SetTextLine(kStatusLine,
-                           ctx_.ZoomResetPending ? kStatusSearchingZoom : kStatusSearching, true);
+        ShowStatus(ctx_.ZoomResetPending ? kStatusSearchingZoom : kStatusSearching);
     }
     timers_.SetTimer(PlayTimer::Monitor, kMonitorPeriodMs);
 }
@@ -145,7 +144,35 @@ void PlayController::MonitorTick() {
     const char* status = PlanRunning()     ? kStatusThinking
                          : ctx_.AutoPlayOn ? kStatusPlaying
                                            : kStatusMonitoring;
-    lines_.SetTextLine(kStatusLine, status, true);
+    ShowStatus(status);
+}
+
+void PlayController::ShowStatus(const char* text) {
+    if (refusalShown_ && NowMs() - refusalTick_ < kRefusalShownMs) {
+        return;
+    }
+    refusalShown_ = false;
+    lines_.SetTextLine(kStatusLine, text, true);
+}
+
+void PlayController::Refuse(const char* why) {
+    kLog.info(std::string("command refused: ") + why);
+    lines_.SetTextLine(kStatusLine, why, true);
+    refusalShown_ = true;
+    refusalTick_ = NowMs();
+}
+
+const char* PlayController::WhyNotPlayable() {
+    if (!game_.IsLocated()) {
+        return game_.IsWindowKnown() ? kStatusNoGameArea : kStatusNoGame;
+    }
+    if (ctx_.AutoPlayOn) {
+        return kStatusStopFirst;
+    }
+    if (!tickReady_) {
+        return kStatusBusy;
+    }
+    return nullptr;
 }
 
 void PlayController::PlayTimerFired() {
@@ -274,10 +301,13 @@ void PlayController::ShowClock() {
 bool PlayController::ToggleAutoPlay() {
     if (!ctx_.AutoPlayOn && !game_.LocateGameArea()) {
         kLog.info("AutoPlay stays off: the game area cannot be found");
+        Refuse(game_.IsWindowKnown() ? kStatusNoGameArea : kStatusNoGame);
         return false;
     }
     ctx_.AutoPlayOn = !ctx_.AutoPlayOn;
     const bool on = ctx_.AutoPlayOn;
+    // The command ran; an older refusal no longer holds.
+    refusalShown_ = false;
     if (on && !ctx_.PlayHintMode) {
         // Off the button, so the pointer does not hide the game under it.
         if (const auto p = game_.CursorPosition()) {
@@ -321,7 +351,8 @@ bool PlayController::ToggleAutoPlay() {
 }
 
 void PlayController::ShowHint() {
-    if (!game_.IsLocated() || ctx_.AutoPlayOn || !tickReady_) {
+    if (const char* why = WhyNotPlayable()) {
+        Refuse(why);
         return;
     }
     const std::string signature = game_.ScanScreen();
@@ -336,7 +367,8 @@ void PlayController::ShowHint() {
 }
 
 void PlayController::PlayHint() {
-    if (!game_.IsLocated() || ctx_.AutoPlayOn || !tickReady_) {
+    if (const char* why = WhyNotPlayable()) {
+        Refuse(why);
         return;
     }
     playHintStartTick_ = NowMs();

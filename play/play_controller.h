@@ -29,6 +29,12 @@ inline constexpr const char* kStatusSearchingZoom = "searching for game area";
 inline constexpr const char* kStatusMonitoring = "Monitoring game...";
 inline constexpr const char* kStatusPlaying = "Playing...";
 inline constexpr const char* kStatusThinking = "Thinking...";
+// Why a play command could not run.
+inline constexpr const char* kStatusNoGame = "No game found: open the game in your browser";
+inline constexpr const char* kStatusNoGameArea =
+    "Game area not found: show the whole game at 100% zoom";
+inline constexpr const char* kStatusStopFirst = "AutoPlay is running: press STOP first";
+inline constexpr const char* kStatusBusy = "Busy: the last move is still running";
 
 // Periods of the loop.
 constexpr std::uint32_t kMonitorPeriodMs = 500;
@@ -47,6 +53,9 @@ constexpr std::uint32_t kPlayHintGiveUpMs = 3000;
 constexpr std::uint32_t kHoldStopMs = 3000;
 // ...unless the pointer moves farther than this meanwhile.
 constexpr float kHoldMovePx = 15.0f;
+// A command's refusal stays on the status line this long before the
+// monitor's status returns.
+constexpr std::uint32_t kRefusalShownMs = 3000;
 // AutoPlay moves the pointer up off the button it was pressed with.
 constexpr int kCursorLiftPx = 25;
 // PlayTime index 6: no play-time limit.
@@ -78,10 +87,11 @@ class PlayController {
     // The AutoPlay command, and every stop rule. Switching on needs the game
     // area to be found; then it starts the play, play-time, clock and
     // foreground timers. Switching off stops them and clears PlayHintMode.
-    // True when AutoPlay changed.
+    // True when AutoPlay changed; when it cannot switch on, the status line
+    // says why for kRefusalShownMs.
     bool ToggleAutoPlay();
     // Marks the next decision on the panel; only while located, not playing
-    // and no tick is in progress.
+    // and no tick is in progress, else the status line says why.
     void ShowHint();
     // Plays until the first decision that holds an action (or the first plan
     // that finds a target), or for 3000 ms without one; the same conditions
@@ -108,6 +118,12 @@ class PlayController {
     void PressAndHold();
     void KeepGameInFront();
     void ShowClock();
+    // The status line, unless a refusal is still being shown.
+    void ShowStatus(const char* text);
+    // Shows why a command could not run, held for kRefusalShownMs.
+    void Refuse(const char* why);
+    // Why the game cannot be played now; null when it can.
+    const char* WhyNotPlayable();
     bool Execute(const ActionList& list);
     bool PlanRunning() const;
     bool FirstTargetFound() const;
@@ -136,6 +152,8 @@ class PlayController {
     bool activityTickSet_ = false;
     bool frontWait_ = false;
     int executingDepth_ = 0;
+    bool refusalShown_ = false;
+    std::uint32_t refusalTick_ = 0;
 };
 
 } // namespace play

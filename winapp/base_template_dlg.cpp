@@ -24,6 +24,9 @@
 
 namespace {
 
+// The text lines' colour where no skin lies under them.
+constexpr COLORREF kNoSkinTextColour = RGB(235, 240, 250);
+
 const Logger kLog("winapp");
 
 constexpr int kSkinBitmap = 156;
@@ -380,8 +383,8 @@ void CBaseTemplateDlg::OnPaint() {
         // Collapsed, the window shows the lower part of the skin.
         const int sourceY = expanded_ ? 0 : play::kCollapseHeightPx;
         FillRect(buffer.get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        pictures_.Dib(kSkinBitmap)
-            .Draw(buffer.get(), 0, 0, 0, sourceY, client.right, client.bottom);
+        const DibPicture& skin = pictures_.Dib(kSkinBitmap);
+        skin.Draw(buffer.get(), 0, 0, 0, sourceY, client.right, client.bottom);
         if (!textFont_) {
             // 10 points at a fixed 96 pixels per inch: 13 pixels on every screen.
             textFont_ = GdiObject<HFONT>(CreateFontW(
@@ -390,7 +393,8 @@ void CBaseTemplateDlg::OnPaint() {
         }
         HGDIOBJ previousFont = SelectObject(buffer.get(), textFont_.get());
         SetBkMode(buffer.get(), TRANSPARENT);
-        SetTextColor(buffer.get(), RGB(0, 0, 0));
+        // Without the skin the lines lie on black: light text keeps them readable.
+        SetTextColor(buffer.get(), skin.empty() ? kNoSkinTextColour : RGB(0, 0, 0));
         for (int line = 0; line < play::kTextLineCount; ++line) {
             RECT rect = LineRect(line);
             const std::wstring text = WidenUtf8(shownLines_[line]);

@@ -31,6 +31,12 @@ void CBitmapBtn::SetFaces(const play::ButtonFaces& faces) {
     if (faces.normal != faces_.normal || faces.hover != faces_.hover) {
         hover_ = false;
     }
+    // A disabled button gets no mouse-leave: once pressable again, it is lit
+    // only when the pointer is really over it.
+    if (button_ && faces.enabled && !IsWindowEnabled(button_)) {
+        POINT cursor{};
+        hover_ = GetCursorPos(&cursor) && WindowFromPoint(cursor) == button_;
+    }
     faces_ = faces;
     if (button_) {
         EnableWindow(button_, faces.enabled ? TRUE : FALSE);
@@ -42,13 +48,20 @@ void CBitmapBtn::Draw(const DRAWITEMSTRUCT& item) const {
     if (!pictures_) {
         return;
     }
+    const bool enabled = (item.itemState & ODS_DISABLED) == 0;
     int face = faces_.normal;
-    if (item.itemState & ODS_SELECTED) {
+    switch (play::ChooseFace((item.itemState & ODS_SELECTED) != 0, hover_, enabled)) {
+    case play::FaceKind::Pressed:
         face = faces_.pressed;
-    } else if (hover_) {
-        face = faces_.hover;
-    } else if (item.itemState & ODS_DISABLED) {
+        break;
+    case play::FaceKind::Disabled:
         face = faces_.disabled;
+        break;
+    case play::FaceKind::Hover:
+        face = faces_.hover;
+        break;
+    case play::FaceKind::Normal:
+        break;
     }
     const DibPicture& picture = pictures_->Dib(face);
     const int width = item.rcItem.right - item.rcItem.left;

@@ -2,15 +2,31 @@
 // resolutions, collapse and expand, the AutoPlay faces, a missing tray and a
 // missing pack or data file.
 
+#include <QCursor>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/dialog_layout.h"
 #include "tests/app/dialog_fixture.h"
+
+namespace {
+
+// The relative luminance of a colour on the screen, 0 for black to 1 for white.
+double RelativeLuminance(const QColor& c) {
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+} // namespace
 
 class DialogTest : public QObject {
     Q_OBJECT
@@ -121,11 +137,25 @@ void DialogTest::autoPlayFaces() {
     QVERIFY(!playHint.isEnabled());
     QVERIFY(!showHint.isEnabled());
     QCOMPARE(DrawnFace(playHint), VisibleFace(f.pack, 162));
+    // Still lit from the start, but disabled: it must not look pressable.
+    QVERIFY(showHint.hover());
+    QCOMPARE(DrawnFace(showHint), VisibleFace(f.pack, 163));
 
     d.ShowAutoPlayState(false);
     QCOMPARE(DrawnFace(autoPlay), VisibleFace(f.pack, 150));
     QVERIFY(playHint.isEnabled());
     QVERIFY(showHint.isEnabled());
+    QCOMPARE(DrawnFace(playHint), VisibleFace(f.pack, 144));
+    // The start-up hover comes back until the mouse has passed.
+    QCOMPARE(DrawnFace(showHint), VisibleFace(f.pack, 148));
+    // Lit by the mouse, then disabled while the pointer left: no hover face
+    // is left behind.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), playHint.mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(&playHint, &enter);
+    QCOMPARE(DrawnFace(playHint), VisibleFace(f.pack, 145));
+    d.ShowAutoPlayState(true);
+    QCursor::setPos(d.mapToGlobal(QPoint(-50, -50)));
+    d.ShowAutoPlayState(false);
     QCOMPARE(DrawnFace(playHint), VisibleFace(f.pack, 144));
     // The pressed face while the mouse button is held.
     autoPlay.setDown(true);
@@ -212,6 +242,21 @@ void DialogTest::missingFilesShowAStatusLine() {
     QTest::qWait(700);
     QCOMPARE(d.TextLine(0), status);
     QVERIFY(d.isVisible());
+    // The reason can be read: its letters stand out from what is behind them
+    // by at least 4.5:1, pack or none.
+    const QImage shot = d.clientArea().grab().toImage();
+    const QRect line = *TextLineRect(0, shot.width(), shot.height());
+    double darkest = 1.0;
+    double lightest = 0.0;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        for (int x = line.left(); x <= line.right(); ++x) {
+            const double l = RelativeLuminance(shot.pixelColor(x, y));
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
+        }
+    }
+    QVERIFY2((lightest + 0.05) / (darkest + 0.05) >= 4.5,
+             qPrintable(QStringLiteral("contrast %1").arg((lightest + 0.05) / (darkest + 0.05))));
     d.ToggleCollapse();
     QVERIFY(!d.expanded());
 }

@@ -390,4 +390,20 @@ TEST(ButtonFaces, FollowAutoPlayAndCollapse) {
     }
 }
 
+TEST(ButtonFaces, ADisabledButtonNeverShowsItsHoverFace) {
+    struct Case {
+        bool pressed, hover, enabled;
+        FaceKind face;
+    };
+    for (const Case& c :
+         {Case{false, false, true, FaceKind::Normal}, Case{false, true, true, FaceKind::Hover},
+          Case{true, true, true, FaceKind::Pressed}, Case{false, true, false, FaceKind::Disabled},
+          Case{true, true, false, FaceKind::Disabled},
+          Case{false, false, false, FaceKind::Disabled}}) {
+        SCOPED_TRACE(std::to_string(c.pressed) + std::to_string(c.hover) +
+                     std::to_string(c.enabled));
+        EXPECT_EQ(ChooseFace(c.pressed, c.hover, c.enabled), c.face);
+    }
+}
+
 } // namespace

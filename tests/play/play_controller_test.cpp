@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "engine/engine.h"
@@ -336,6 +337,49 @@ TEST_F(PlayTest, AutoPlayWhileTheGameIsNotFoundChangesNothing) {
     controller.PlayHint();
     EXPECT_FALSE(ctx.AutoPlayOn);
     EXPECT_FALSE(ctx.PlayHintMode);
+}
+
+TEST_F(PlayTest, ACommandThatCannotRunSaysWhyFor3Seconds) {
+    struct Case {
+        const char* name;
+        bool known;
+        bool located;
+        bool autoPlay;
+        std::function<void(PlayController&)> command;
+        const char* why;
+    };
+    const auto autoPlay = [](PlayController& c) { c.ToggleAutoPlay(); };
+    const auto showHint = [](PlayController& c) { c.ShowHint(); };
+    const auto playHint = [](PlayController& c) { c.PlayHint(); };
+    const Case cases[] = {
+        {"AutoPlay, no window", false, false, false, autoPlay,
+         "No game found: open the game in your browser"},
+        {"Show Hint, no window", false, false, false, showHint,
+         "No game found: open the game in your browser"},
+        {"Play Hint, no window", false, false, false, playHint,
+         "No game found: open the game in your browser"},
+        {"AutoPlay, no game area", true, false, false, autoPlay,
+         "Game area not found: show the whole game at 100% zoom"},
+        {"Show Hint while playing", true, true, true, showHint,
+         "AutoPlay is running: press STOP first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayRig rig;
+        rig.game.windowKnown = c.known;
+        rig.game.located = c.located;
+        rig.game.locateSucceeds = c.located;
+        rig.ctx.AutoPlayOn = c.autoPlay;
+        rig.controller.Start();
+        rig.timers.RunFor(kMonitorPeriodMs);
+        c.command(rig.controller);
+        EXPECT_EQ(rig.controller.lines().Text(kStatusLine), c.why);
+        // The monitor leaves it for 3 s, then says what it sees again.
+        rig.timers.RunFor(kRefusalShownMs - kMonitorPeriodMs);
+        EXPECT_EQ(rig.controller.lines().Text(kStatusLine), c.why);
+        rig.timers.RunFor(2 * kMonitorPeriodMs);
+        EXPECT_NE(rig.controller.lines().Text(kStatusLine), c.why);
+    }
 }
 
 TEST_F(PlayTest, LostWindowStopsPlayAndNeverStartsIt) {
