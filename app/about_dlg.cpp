@@ -49,7 +49,8 @@ CAboutDlg::CAboutDlg(SkinPack& pack, CSupport& support, QWidget* parent)
     icon->setGeometry(iconPlace);
     icon->setPixmap(pack.AppIcon().pixmap(iconPlace.size().boundedTo(QSize(32, 32))));
     Label(this, QString::fromUtf8(kAboutVersion), du.Rect(40, 10, 119, 8));
-    Label(this, QString::fromUtf8(kLegalNotice), du.Rect(40, 25, 181, 25));
+    Label(this, QString::fromUtf8(kLegalNotice) + u'\n' + QString::fromUtf8(play::kStopKeyNotice),
+          du.Rect(40, 25, 181, 25));
     Label(this, QStringLiteral("Contact"), du.Rect(9, 51, 88, 8), Qt::AlignHCenter | Qt::AlignTop);
     Label(this, QStringLiteral("Website"), du.Rect(137, 51, 88, 8),
           Qt::AlignHCenter | Qt::AlignTop);

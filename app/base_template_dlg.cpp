@@ -46,6 +46,9 @@ CBaseTemplateDlg::CBaseTemplateDlg(SkinPack& pack, AppSetup setup, QWidget* pare
     if (!setup_.platform) {
         setup_.platform = platform::OpenNullPlatform("no window system was given");
     }
+    if (!setup_.platform->stopKey) {
+        setup_.platform->stopKey = platform::MakeNullStopKey();
+    }
     if (!setup_.platform->available()) {
         kLog.warning("no window system: " + setup_.platform->problem);
     }
@@ -140,6 +143,7 @@ void CBaseTemplateDlg::OnInitDialog() {
 
     CheckFiles();
     hookup_->Start();
+    playController().UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
     // Silent: the user did not ask, so only the log tells how it went.
     update_->StartUpdate(false);
 }
@@ -240,6 +244,7 @@ void CBaseTemplateDlg::OpenOptions() {
     }
     LoadSettings(ctx_, IniPath());
     ApplyAlwaysOnTop();
+    playController().UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
 }
 
 void CBaseTemplateDlg::ApplyAlwaysOnTop() {

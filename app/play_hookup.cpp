@@ -19,7 +19,7 @@ const Logger kLog("app");
 // The dialog's own tray timer stays with the dialog; the rest are the loop's.
 bool IsLoopTimer(int timerId) {
     return timerId >= static_cast<int>(play::PlayTimer::Monitor) &&
-           timerId <= static_cast<int>(play::PlayTimer::DeferredPlay);
+           timerId <= static_cast<int>(play::kLastPlayTimer);
 }
 
 } // namespace

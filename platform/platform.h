@@ -8,6 +8,7 @@
 #include "platform/hint_overlay.h"
 #include "platform/input.h"
 #include "platform/screen_access.h"
+#include "platform/stop_key.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ struct Platform {
     // The click-through hint ring over the game; never seen by `screen`
     // captures nor answered by `desktop` lookups.
     std::unique_ptr<HintOverlay> overlay;
+    // The key combination that stops play from anywhere on the desktop.
+    std::unique_ptr<StopKey> stopKey;
     // Empty when the window system answered; else why it did not.
     std::string problem;
 
@@ -32,6 +35,10 @@ std::unique_ptr<Platform> OpenPlatform();
 
 // The null platform on its own, e.g. for tools without a display.
 std::unique_ptr<Platform> OpenNullPlatform(std::string problem);
+
+// A stop key that takes every chord and is never pressed, where no key can
+// reach the program.
+std::unique_ptr<StopKey> MakeNullStopKey();
 
 // Real waits and the steady clock's milliseconds.
 std::unique_ptr<Clock> MakeSteadyClock();

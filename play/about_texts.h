@@ -6,6 +6,8 @@ namespace play {
 
 inline constexpr const char* kAboutCaption = "About Velmora";
 inline constexpr const char* kAboutVersion = "Velmora 9.4 - Pogo version";
+// The stop key of a first start, named where the user looks for help.
+inline constexpr const char* kStopKeyNotice = "Ctrl+Alt+S stops AutoPlay and Play Hint.";
 inline constexpr const char* kLegalNotice = "Copyright (C) the Velmora developers.\n"
                                             "Provided as is, without warranty of any kind.";
 inline constexpr const char* kProtectionWarning =

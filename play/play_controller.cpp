@@ -45,6 +45,22 @@ void PlayController::Start() {
     timers_.SetTimer(PlayTimer::ClockEnable, kClockEnableDelayMs);
 }
 
+void PlayController::UseStopKey(platform::StopKey& stopKey, const std::string& setting) {
+    stopKey_ = &stopKey;
+    std::string error;
+    const auto chord = platform::ParseKeyChord(setting, &error);
+    if (!chord) {
+        kLog.warning(error + "; no stop key");
+        stopKey.Register(platform::KeyChord{});
+        ShowNotice("Stop key \"" + setting + "\" not understood: see Options");
+    } else if (!stopKey.Register(*chord, &error)) {
+        ShowNotice("Stop key " + platform::FormatKeyChord(*chord) +
+                   " is taken by another program: choose another in Options");
+    }
+    // Polled even without a chord: it costs nothing and a later one needs it.
+    timers_.SetTimer(PlayTimer::StopKey, kStopKeyPollMs);
+}
+
 void PlayController::OnMinimize() {
     if (ctx_.MinimizeToTray) {
         timers_.SetTimer(PlayTimer::Tray, kTrayDelayMs);
@@ -84,6 +100,9 @@ void PlayController::OnTimer(PlayTimer id) {
         return;
     case PlayTimer::DeferredPlay:
         DeferredPlay();
+        return;
+    case PlayTimer::StopKey:
+        PollStopKey();
         return;
     }
     kLog.warning("timer " + std::to_string(static_cast<int>(id)) +
@@ -157,9 +176,23 @@ void PlayController::ShowStatus(const char* text) {
 
 void PlayController::Refuse(const char* why) {
     kLog.info(std::string("command refused: ") + why);
-    lines_.SetTextLine(kStatusLine, why, true);
+    ShowNotice(why);
+}
+
+void PlayController::ShowNotice(const std::string& text) {
+    lines_.SetTextLine(kStatusLine, text, true);
     refusalShown_ = true;
     refusalTick_ = NowMs();
+}
+
+void PlayController::PollStopKey() {
+    // Read even while idle, so a press made before AutoPlay cannot stop it later.
+    if (!stopKey_ || !stopKey_->TakePressed() || !ctx_.AutoPlayOn) {
+        return;
+    }
+    kLog.info(ctx_.PlayHintMode ? "the stop key was pressed; Play Hint stops"
+                                : "the stop key was pressed; AutoPlay stops");
+    ToggleAutoPlay();
 }
 
 const char* PlayController::WhyNotPlayable() {

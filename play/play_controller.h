@@ -9,8 +9,10 @@
 // runs on the dialog's thread.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/input.h"
+#include "platform/stop_key.h"
 #include "play/local_clock.h"
 #include "play/nerrow_display.h"
 #include "play/play_game.h"
@@ -47,6 +49,7 @@ constexpr std::uint32_t kTrayDelayMs = 100;
 constexpr std::uint32_t kFrontCheckMs = 500;
 constexpr std::uint32_t kFrontWaitMs = 3000;
 constexpr std::uint32_t kPlanPollMs = 20;
+constexpr std::uint32_t kStopKeyPollMs = 100;
 // Play Hint gives up after this long without an action.
 constexpr std::uint32_t kPlayHintGiveUpMs = 3000;
 // A primary button held still this long stops AutoPlay...
@@ -77,6 +80,15 @@ class PlayController {
     // Start-up: the three statistics lines, the monitor (every 500 ms) and
     // the one-minute timer after which the clock line is written.
     void Start();
+    // Takes the chord `setting` names ("Ctrl+Alt+S", "none") on `stopKey`
+    // and polls it every kStopKeyPollMs; a press stops AutoPlay and Play
+    // Hint. A setting that cannot be read or a chord another program holds
+    // is a log line and a notice on the status line; play goes on without
+    // the key. `stopKey` must outlive the controller.
+    void UseStopKey(platform::StopKey& stopKey, const std::string& setting);
+    // Shows a notice on the status line for kRefusalShownMs, before the
+    // monitor's status returns.
+    void ShowNotice(const std::string& text);
     // The front end's timer callback. An id the loop does not know is
     // ignored with a log line.
     void OnTimer(PlayTimer id);
@@ -118,6 +130,7 @@ class PlayController {
     void PressAndHold();
     void KeepGameInFront();
     void ShowClock();
+    void PollStopKey();
     // The status line, unless a refusal is still being shown.
     void ShowStatus(const char* text);
     // Shows why a command could not run, held for kRefusalShownMs.
@@ -152,6 +165,7 @@ class PlayController {
     bool activityTickSet_ = false;
     bool frontWait_ = false;
     int executingDepth_ = 0;
+    platform::StopKey* stopKey_ = nullptr;
     bool refusalShown_ = false;
     std::uint32_t refusalTick_ = 0;
 };

@@ -19,7 +19,10 @@ enum class PlayTimer : int {
     Front = 109,        // keeps the game window in front while playing
     DeferredHint = 110, // shows a plan's targets once the plan has finished
     DeferredPlay = 112, // clicks a plan's targets once the plan has finished
+    StopKey = 113,      // looks for a press of the stop key
 };
+// The highest number of the loop's timers.
+constexpr PlayTimer kLastPlayTimer = PlayTimer::StopKey;
 
 class TimerHost {
   public:

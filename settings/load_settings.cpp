@@ -1,5 +1,6 @@
 #include "settings/load_settings.h"
 
+#include "platform/stop_key.h"
 #include "settings/config.h"
 #include "state/context.h"
 #include "util/file_io.h"
@@ -26,6 +27,7 @@ void Load(Context& ctx, const CConfig& config) {
     ctx.PlaySoundOnStart = config.GetInt("SOUND", "PlaySoundOnStart2:", 0) != 0;
     ctx.SoundFile = config.GetString("SOUND", "SoundFile:", "Korvalen.wav");
     ctx.HintOverlay = config.GetInt("VELMORA", "HintOverlay:", 0) != 0;
+    ctx.StopKey = config.GetString("VELMORA", "StopKey:", platform::kDefaultStopKey);
 
     if (ctx.PlaySpeed < 1 || ctx.PlaySpeed > 10) {
         ctx.PlaySpeed = 2;

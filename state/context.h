@@ -68,6 +68,8 @@ struct Context {
     std::string SoundFile;
     // Our addition: the hint's ring also drawn over the game itself.
     bool HintOverlay = false;
+    // Our addition: the key combination that stops play ("none" for none).
+    std::string StopKey;
 
     // --- scan results
     bool CentrePanelSeen = false;

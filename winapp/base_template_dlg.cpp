@@ -114,6 +114,9 @@ CBaseTemplateDlg::CBaseTemplateDlg(HINSTANCE instance, WinSkinPictures& pictures
     if (!setup_.platform) {
         setup_.platform = platform::OpenNullPlatform("no window system was given");
     }
+    if (!setup_.platform->stopKey) {
+        setup_.platform->stopKey = platform::MakeNullStopKey();
+    }
     if (!setup_.platform->available()) {
         kLog.warning("no window system: " + setup_.platform->problem);
     }
@@ -247,6 +250,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     ApplyLayout();
     CheckFiles();
     controller_->Start();
+    controller_->UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
     SendMessageW(hwnd_, DM_SETDEFID, IDC_SHOW_HINT, 0);
 
     if (setup_.makeDownloader) {
@@ -557,7 +561,7 @@ void CBaseTemplateDlg::OnCommand(int id) {
 void CBaseTemplateDlg::OnTimer(UINT_PTR id) {
     const int timerId = static_cast<int>(id);
     if (timerId < static_cast<int>(play::PlayTimer::Tray) ||
-        timerId > static_cast<int>(play::PlayTimer::DeferredPlay)) {
+        timerId > static_cast<int>(play::kLastPlayTimer)) {
         kLog.warning("timer " + std::to_string(timerId) + " belongs to nobody; stopped");
         KillTimer(hwnd_, id);
         return;
@@ -661,6 +665,7 @@ void CBaseTemplateDlg::OpenOptions() {
     }
     LoadSettings(ctx_, IniPath());
     ApplyAlwaysOnTop();
+    controller_->UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
 }
 
 void CBaseTemplateDlg::OpenAbout() {

@@ -50,6 +50,13 @@ class NullHintOverlay : public HintOverlay {
     bool Visible() const override { return false; }
 };
 
+// Nothing can press a key here, so any chord is free and never pressed.
+class NullStopKey : public StopKey {
+  public:
+    bool Register(const KeyChord&, std::string*) override { return true; }
+    bool TakePressed() override { return false; }
+};
+
 class SteadyClock : public Clock {
   public:
     void SleepMs(int delayMs) override {
@@ -66,6 +73,10 @@ class SteadyClock : public Clock {
 
 } // namespace
 
+std::unique_ptr<StopKey> MakeNullStopKey() {
+    return std::make_unique<NullStopKey>();
+}
+
 std::unique_ptr<Clock> MakeSteadyClock() {
     return std::make_unique<SteadyClock>();
 }
@@ -77,6 +88,7 @@ std::unique_ptr<Platform> OpenNullPlatform(std::string problem) {
     p->input = std::make_unique<NullInput>();
     p->clock = std::make_unique<SteadyClock>();
     p->overlay = std::make_unique<NullHintOverlay>();
+    p->stopKey = MakeNullStopKey();
     p->problem = problem.empty() ? "no window system" : std::move(problem);
     return p;
 }

@@ -14,6 +14,7 @@
 #include "platform/hint_overlay.h"
 #include "platform/input.h"
 #include "platform/screen_access.h"
+#include "platform/stop_key.h"
 
 namespace platform::win32 {
 
@@ -114,5 +115,7 @@ std::unique_ptr<Desktop> MakeDesktop();
 std::unique_ptr<Screen> MakeScreen(int dibBitsPerPixel = 32);
 std::unique_ptr<Input> MakeInput();
 std::unique_ptr<HintOverlay> MakeHintOverlay();
+// The stop key through RegisterHotKey on a message-only window.
+std::unique_ptr<StopKey> MakeStopKey();
 
 } // namespace platform::win32

@@ -75,6 +75,7 @@ std::unique_ptr<Platform> OpenPlatform() {
     p->input = win32::MakeInput();
     p->clock = MakeSteadyClock();
     p->overlay = win32::MakeHintOverlay();
+    p->stopKey = win32::MakeStopKey();
     return p;
 }
 

@@ -26,6 +26,12 @@ std::unique_ptr<Platform> OpenPlatform() {
     p->input = x11::MakeInput(connection);
     p->clock = MakeSteadyClock();
     p->overlay = x11::MakeHintOverlay(connection);
+    std::string stopKeyProblem;
+    p->stopKey = x11::MakeStopKey(stopKeyProblem);
+    if (!p->stopKey) {
+        kLog.warning(stopKeyProblem);
+        p->stopKey = MakeNullStopKey();
+    }
     return p;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/execute_actions.h"
@@ -379,6 +380,78 @@ TEST_F(PlayTest, ACommandThatCannotRunSaysWhyFor3Seconds) {
         EXPECT_EQ(rig.controller.lines().Text(kStatusLine), c.why);
         rig.timers.RunFor(2 * kMonitorPeriodMs);
         EXPECT_NE(rig.controller.lines().Text(kStatusLine), c.why);
+    }
+}
+
+// A stop key the test presses, or that another program holds.
+struct FakeStopKey : platform::StopKey {
+    bool Register(const platform::KeyChord& chord, std::string* error) override {
+        if (taken && platform::HasKey(chord)) {
+            if (error) {
+                *error = "taken";
+            }
+            return false;
+        }
+        registered = chord;
+        return true;
+    }
+    bool TakePressed() override { return std::exchange(pressed, false); }
+    bool taken = false;
+    bool pressed = false;
+    platform::KeyChord registered;
+};
+
+TEST_F(PlayTest, TheStopKeyStopsAutoPlayAndPlayHint) {
+    FakeStopKey key;
+    controller.Start();
+    controller.UseStopKey(key, "Ctrl+Alt+S");
+    EXPECT_EQ(platform::FormatKeyChord(key.registered), "Ctrl+Alt+S");
+
+    // A press while idle is spent, not kept for the next AutoPlay.
+    key.pressed = true;
+    timers.RunFor(kStopKeyPollMs);
+    ASSERT_TRUE(controller.ToggleAutoPlay());
+    timers.RunFor(3 * kStopKeyPollMs);
+    EXPECT_TRUE(AutoPlayOn());
+
+    key.pressed = true;
+    timers.RunFor(kStopKeyPollMs);
+    EXPECT_FALSE(AutoPlayOn());
+    EXPECT_EQ(log.CountContaining("the stop key was pressed; AutoPlay stops"), 1);
+
+    // Play Hint waits for its first action; the key ends that wait too.
+    controller.PlayHint();
+    ASSERT_TRUE(ctx.PlayHintMode);
+    key.pressed = true;
+    timers.RunFor(kStopKeyPollMs);
+    EXPECT_FALSE(AutoPlayOn());
+    EXPECT_FALSE(ctx.PlayHintMode);
+    EXPECT_EQ(log.CountContaining("the stop key was pressed; Play Hint stops"), 1);
+}
+
+TEST_F(PlayTest, AStopKeyThatCannotBeHadIsSaidOnTheStatusLine) {
+    struct Case {
+        const char* setting;
+        bool taken;
+        const char* status; // empty: the monitor's own
+    };
+    const Case cases[] = {
+        {"Ctrl+Alt+S", true,
+         "Stop key Ctrl+Alt+S is taken by another program: choose another in Options"},
+        {"Ctrl+Alt+Escape", false, "Stop key \"Ctrl+Alt+Escape\" not understood: see Options"},
+        {"none", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        PlayRig rig;
+        FakeStopKey key;
+        key.taken = c.taken;
+        rig.controller.Start();
+        rig.controller.UseStopKey(key, c.setting);
+        rig.timers.RunFor(kMonitorPeriodMs);
+        EXPECT_EQ(rig.controller.lines().Text(kStatusLine),
+                  *c.status ? c.status : kStatusMonitoring);
+        EXPECT_FALSE(platform::HasKey(key.registered));
     }
 }
 
