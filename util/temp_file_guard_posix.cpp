@@ -16,12 +16,12 @@ constexpr int kSlotCount = 16;
 constexpr int kSignals[] = {SIGHUP, SIGINT, SIGTERM};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
-enum SlotState : int { kFree = 0, kFilling, kReady };
+enum class SlotState : int { Free = 0, Filling, Ready };
 
 // The handler reads these, so they are plain storage and lock-free atomics.
 char gPaths[kSlotCount][PATH_MAX];
-std::atomic<int> gStates[kSlotCount];
-static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<SlotState> gStates[kSlotCount];
+static_assert(std::atomic<SlotState>::is_always_lock_free);
 
 std::mutex gInstallMutex;
 int gGuards = 0;
@@ -30,7 +30,7 @@ bool gInstalled[kSignalCount] = {};
 
 void RemoveAndEnd(int signal) {
     for (int i = 0; i < kSlotCount; ++i) {
-        if (gStates[i].load() == kReady) {
+        if (gStates[i].load() == SlotState::Ready) {
             ::unlink(gPaths[i]);
         }
     }
@@ -75,10 +75,10 @@ void Uninstall() {
 TempFileGuard::TempFileGuard(const std::string& path) {
     // A path too long to keep is only left unguarded.
     for (int i = 0; i < kSlotCount && slot_ < 0 && path.size() < PATH_MAX; ++i) {
-        int expected = kFree;
-        if (gStates[i].compare_exchange_strong(expected, kFilling)) {
+        SlotState expected = SlotState::Free;
+        if (gStates[i].compare_exchange_strong(expected, SlotState::Filling)) {
             std::memcpy(gPaths[i], path.c_str(), path.size() + 1);
-            gStates[i].store(kReady);
+            gStates[i].store(SlotState::Ready);
             slot_ = i;
         }
     }
@@ -90,7 +90,7 @@ TempFileGuard::TempFileGuard(const std::string& path) {
 
 TempFileGuard::~TempFileGuard() {
     if (slot_ >= 0) {
-        gStates[slot_].store(kFree);
+        gStates[slot_].store(SlotState::Free);
     }
     std::lock_guard lock(gInstallMutex);
     if (--gGuards == 0) {
