@@ -144,6 +144,9 @@ void CBaseTemplateDlg::OnInitDialog() {
     CheckFiles();
     hookup_->Start();
     playController().UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
+    if (const std::string failure = logging::LogFileFailure(); !failure.empty()) {
+        ShowNotice(QString::fromUtf8(kLogFileFailedStatus));
+    }
     // Silent: the user did not ask, so only the log tells how it went.
     update_->StartUpdate(false);
 }
@@ -189,6 +192,18 @@ void CBaseTemplateDlg::CheckFiles() {
     }
     if (!startupProblem_.isEmpty()) {
         SetTextLine(0, startupProblem_, true);
+    }
+}
+
+QString CBaseTemplateDlg::Notice() const {
+    return std::chrono::steady_clock::now() < noticeUntil_ ? notice_ : QString();
+}
+
+void CBaseTemplateDlg::ShowNotice(const QString& text) {
+    notice_ = text;
+    noticeUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNoticeMs);
+    if (startupProblem_.isEmpty()) {
+        SetTextLine(0, text, true);
     }
 }
 
@@ -241,6 +256,9 @@ void CBaseTemplateDlg::OpenOptions() {
         [this](const std::string& path) { PlaySoundFile(path); }, pack(), this);
     if (options.exec() != QDialog::Accepted) {
         return;
+    }
+    if (!options.Saved()) {
+        ShowNotice(QString::fromUtf8(kSettingsNotSavedStatus));
     }
     LoadSettings(ctx_, IniPath());
     ApplyAlwaysOnTop();

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,11 @@ constexpr int kTrayDelayMs = 100;
 inline constexpr const char* kPackMissingStatus = "Pack not found";
 inline constexpr const char* kQuestionsMissingStatus = "questions.txt not found";
 inline constexpr const char* kSceneListMissingStatus = "mps.txt not found";
+// Status lines for a file the program could not write; they hold the line
+// for kNoticeMs, then the play loop's status comes back.
+inline constexpr const char* kLogFileFailedStatus = "velmora.log cannot be written";
+inline constexpr const char* kSettingsNotSavedStatus = "Settings not saved";
+constexpr int kNoticeMs = 10000;
 
 // What the dialog runs on. SystemAppSetup() gives the running program's.
 struct AppSetup {
@@ -80,6 +86,10 @@ class CBaseTemplateDlg : public CSkinDialog {
     play::PlayController& playController();
     // Empty when the pack and the data files were all found at start.
     const QString& startupProblem() const { return startupProblem_; }
+    // The notice that holds the status line now; empty once its time is up.
+    QString Notice() const;
+    // Shows text on the status line for kNoticeMs, unless a start-up problem holds it.
+    void ShowNotice(const QString& text);
 
     // --- the window
     // Null when no tray was available at start.
@@ -133,6 +143,8 @@ class CBaseTemplateDlg : public CSkinDialog {
     QPointer<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> trayMenu_;
     QString startupProblem_;
+    QString notice_;
+    std::chrono::steady_clock::time_point noticeUntil_;
     std::unique_ptr<CSupport> support_;
     CSoundPlayer sound_;
     std::unique_ptr<PlayHookup> hookup_;

@@ -49,6 +49,10 @@ class PlayHookup::View : public play::PlayView {
             dialog_.SetTextLine(0, dialog_.startupProblem(), true);
             return;
         }
+        if (line == 0 && !dialog_.Notice().isEmpty()) {
+            dialog_.SetTextLine(0, dialog_.Notice(), true);
+            return;
+        }
         const std::string& text = hookup_.controller().lines().Text(line);
         dialog_.SetTextLine(line, QString::fromStdString(text), true);
         // The status line's changes belong in the log a bug report carries.

@@ -241,7 +241,8 @@ void CProgramOptions::SaveSettings() {
     values.playSoundOnStart = playSoundOnStartValue_;
     values.soundFile = soundFileText_.toStdString();
     CConfig config(iniPath_);
-    if (options::SaveOptions(values, config)) {
+    saved_ = options::SaveOptions(values, config);
+    if (saved_) {
         kLog.info("options saved to " + iniPath_);
     }
 }

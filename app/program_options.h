@@ -38,6 +38,9 @@ class CProgramOptions : public QDialog {
     CProgramOptions(Context& ctx, std::string iniPath, std::string soundFolder,
                     SoundPlayerFn playSound, SkinPack& pack, QWidget* parent);
 
+    // Whether OK wrote every setting (each failure has its log line).
+    bool Saved() const { return saved_; }
+
     // The controls, for the caller's tests.
     QCheckBox& alwaysOnTop() { return *alwaysOnTop_; }
     QCheckBox& alwaysHint() { return *alwaysHint_; }
@@ -74,6 +77,7 @@ class CProgramOptions : public QDialog {
     std::string iniPath_;
     std::string soundFolder_;
     SoundPlayerFn playSound_;
+    bool saved_ = true;
 
     // The check values and the sound file's text, exchanged with the controls.
     bool alwaysOnTopValue_ = false;

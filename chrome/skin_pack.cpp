@@ -2,12 +2,15 @@
 
 #include <QFileInfo>
 
+#include "util/file_io.h"
 #include "util/log.h"
 
 namespace {
 const Logger kLog("chrome");
 // The sizes the practice skin draws icon 128 at; a real pack may hold fewer.
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// A skin picture is a few hundred pixels.
+constexpr std::size_t kSkinPictureMaxBytes = 4u << 20;
 } // namespace
 
 SkinPack::SkinPack(std::string folder) : folder_(std::move(folder)) {}
@@ -19,9 +22,11 @@ QImage SkinPack::Picture(int number) {
     const QString path =
         QString::fromStdString(folder_ + "/skin/" + std::to_string(number) + ".bmp");
     QImage image;
-    // The reader caps what it accepts: a skin picture is a few hundred pixels.
-    if (QFileInfo(path).size() <= (4 << 20)) {
-        image.load(path);
+    // The shared reader caps the size and never waits on a FIFO in the picture's place.
+    const FileRead file = ReadWholeFile(path.toStdString(), kSkinPictureMaxBytes);
+    if (file.status == FileRead::Status::Read) {
+        image.loadFromData(reinterpret_cast<const uchar*>(file.bytes.data()),
+                           static_cast<int>(file.bytes.size()));
     }
     if (image.isNull()) {
         if (missing_.insert(number).second) {
@@ -40,7 +45,7 @@ QIcon SkinPack::AppIcon() {
     for (int size : kIconSizes) {
         const QString path =
             QString::fromStdString(folder_ + "/icons/128-" + std::to_string(size) + ".png");
-        if (QFileInfo::exists(path)) {
+        if (QFileInfo(path).isFile()) {
             icon.addFile(path, QSize(size, size));
         }
     }
@@ -53,7 +58,7 @@ QIcon SkinPack::AppIcon() {
 QIcon SkinPack::Icon(int number) {
     const QString path =
         QString::fromStdString(folder_ + "/icons/" + std::to_string(number) + ".png");
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo(path).isFile()) {
         kLog.warning("icon " + std::to_string(number) + " missing: " + path.toStdString());
         return {};
     }

@@ -1,7 +1,12 @@
 #include <windows.h>
 
+#include <io.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "util/file_io.h"
@@ -36,6 +41,32 @@ std::string ErrorText(DWORD err) {
     return message.empty() ? "error " + std::to_string(err) : message;
 }
 
+// Why the file at path may not be replaced, or nothing when it may: a
+// writable disk file, or nothing at all.
+std::optional<std::string> WhyNotReplace(const std::string& path) {
+    const std::wstring widePath = WidenUtf8(path);
+    const DWORD attributes = GetFileAttributesW(widePath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD err = GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) {
+            return std::nullopt;
+        }
+        // Devices such as NUL answer here too; the type check below decides.
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return path + " is a folder";
+    } else if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return path + " is read-only";
+    }
+    // No access asked: enough to learn the type without disturbing a pipe.
+    FileHandle file = Owned(CreateFileW(widePath.c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file && GetFileType(file.get()) != FILE_TYPE_DISK) {
+        return path + " is not a regular file";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes) {
@@ -49,6 +80,11 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes) {
         const bool missing = err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
         result.status = missing ? FileRead::Status::Missing : FileRead::Status::Failed;
         result.error = ErrorText(err);
+        return result;
+    }
+    // A pipe or a device (CON, NUL, COM1) would block a read or never end.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        result.error = "not a regular file";
         return result;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -71,6 +107,9 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes) {
 }
 
 std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& bytes) {
+    if (std::optional<std::string> refusal = WhyNotReplace(path)) {
+        return refusal;
+    }
     const std::size_t slash = path.find_last_of("/\\");
     const std::string folder =
         slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -130,4 +169,18 @@ std::optional<std::string> ReplaceFileContents(const std::string& path, const st
         return fail("cannot replace " + path);
     }
     return std::nullopt;
+}
+
+std::FILE* OpenAppendFile(const std::string& path, bool emptyFirst, std::string* error) {
+    std::FILE* file = _wfopen(WidenUtf8(path).c_str(), emptyFirst ? L"wb" : L"ab");
+    if (!file) {
+        *error = std::strerror(errno);
+        return nullptr;
+    }
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != FILE_TYPE_DISK) {
+        std::fclose(file);
+        *error = "not a regular file";
+        return nullptr;
+    }
+    return file;
 }

@@ -1,4 +1,5 @@
 #include "util/file_lock.h"
+#include "util/regular_file_posix.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,9 +12,10 @@
 
 FileLock::FileLock(const std::string& lockPath, int waitMs) {
     // Read-only is enough for flock and works on a lock file made by another user.
-    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    std::string why;
+    const int fd = util::OpenRegularFile(lockPath, O_RDONLY | O_CREAT, 0666, &why);
     if (fd < 0) {
-        error_ = "cannot open " + lockPath + ": " + std::strerror(errno);
+        error_ = "cannot open " + lockPath + ": " + why;
         return;
     }
     handle_ = fd;

@@ -15,6 +15,11 @@ FileLock::FileLock(const std::string& lockPath, int waitMs) {
         return;
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
+    // A pipe or a device cannot be locked, and waiting on one would hang.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        error_ = "cannot open " + lockPath + ": not a regular file";
+        return;
+    }
     constexpr int kPollMs = 20;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {

@@ -1,6 +1,7 @@
 #pragma once
-// One log facility: lines go to stderr and to a size-capped file. Each module
-// owns one Logger whose tag starts every line it writes.
+// One log facility: lines go to stderr and to a size-capped file, where each
+// begins with the local time to the millisecond. Each module owns one Logger
+// whose tag starts every line it writes.
 
 #include <cstddef>
 #include <string>
@@ -23,8 +24,13 @@ class Logger {
 
 namespace logging {
 // Also append every line to this file, which is started afresh when it
-// would grow past maxBytes. An empty path turns file logging off.
+// would grow past maxBytes. An empty path turns file logging off. A file
+// that cannot be opened or written (or is no regular file) gives one
+// warning, and lines go on to stderr only.
 void SetLogFile(const std::string& path, std::size_t maxBytes = 1024 * 1024);
+// Why the log file is not being written, for the program to show; empty
+// while it is, or when no file is set.
+std::string LogFileFailure();
 // Lines below this level are dropped (default Info).
 void SetMinimumLevel(LogLevel level);
 // Tests capture lines here instead of stderr; null restores stderr.

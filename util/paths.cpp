@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "util/executable.h"
+#include "util/file_io.h"
 #include "util/log.h"
 
 namespace {
@@ -34,20 +35,36 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
-// Copies each installed file the user folder does not have yet.
+// Far more than any seeded file (the settings, the question file) holds.
+constexpr std::size_t kSeedFileMaxBytes = 64u << 20;
+
+// Copies each installed file the user folder lacks or holds empty, through a
+// temporary file, so a copy cut short (a full disk) leaves nothing behind
+// and the next start seeds it again.
 void Seed(const std::string& installedFolder, const std::string& userFolder,
           std::initializer_list<const char*> names) {
     namespace fs = std::filesystem;
     for (const char* name : names) {
         std::error_code ec;
-        fs::path from = installedFolder + name;
-        fs::path to = userFolder + name;
-        if (!fs::is_regular_file(from, ec) || fs::exists(to, ec)) {
+        const std::string from = installedFolder + name;
+        const std::string to = userFolder + name;
+        // A FIFO or a folder in the file's place is the user's to sort out.
+        const fs::file_status status = fs::status(fs::path(to), ec);
+        const bool empty = fs::is_regular_file(status) && fs::file_size(fs::path(to), ec) == 0;
+        if (fs::exists(status) && !(empty && !ec)) {
             continue;
         }
-        if (!fs::copy_file(from, to, ec)) {
-            kLog.warning("cannot copy " + from.string() + " to " + to.string() + ": " +
-                         ec.message());
+        const FileRead installed = ReadWholeFile(from, kSeedFileMaxBytes);
+        if (installed.status == FileRead::Status::Missing) {
+            continue;
+        }
+        if (installed.status == FileRead::Status::Failed) {
+            kLog.warning("cannot read " + from + " to copy it to " + userFolder + ": " +
+                         installed.error);
+            continue;
+        }
+        if (std::optional<std::string> failure = ReplaceFileContents(to, installed.bytes)) {
+            kLog.warning("cannot copy " + from + " to " + to + ": " + *failure);
         }
     }
 }

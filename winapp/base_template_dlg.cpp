@@ -251,6 +251,9 @@ void CBaseTemplateDlg::OnInitDialog() {
     CheckFiles();
     controller_->Start();
     controller_->UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
+    if (!logging::LogFileFailure().empty()) {
+        ShowNotice(kLogFileFailedStatus);
+    }
     SendMessageW(hwnd_, DM_SETDEFID, IDC_SHOW_HINT, 0);
 
     if (setup_.makeDownloader) {
@@ -335,6 +338,12 @@ void CBaseTemplateDlg::CheckFiles() {
     }
 }
 
+void CBaseTemplateDlg::ShowNotice(const std::string& text) {
+    notice_ = text;
+    noticeUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNoticeMs);
+    ShowTextLine(play::kStatusLine);
+}
+
 RECT CBaseTemplateDlg::LineRect(int line) const {
     RECT client{};
     GetClientRect(hwnd_, &client);
@@ -352,6 +361,8 @@ void CBaseTemplateDlg::ShowTextLine(int line) {
     // played until it is there, and that is what the user must see.
     if (line == play::kStatusLine && !startupProblem_.empty()) {
         text = startupProblem_;
+    } else if (line == play::kStatusLine && std::chrono::steady_clock::now() < noticeUntil_) {
+        text = notice_;
     }
     shownLines_[line] = text;
     if (line == play::kStatusLine && text != lastStatus_) {
@@ -660,8 +671,12 @@ void CBaseTemplateDlg::OpenOptions() {
     options.playSound = [this](const std::string& path) { PlaySoundFile(path); };
     options.testSoundIcon = pictures_.Icon(kTestSoundIcon);
     options.chooseSoundIcon = pictures_.Icon(kChooseSoundIcon);
-    if (!RunProgramOptions(instance_, hwnd_, ctx_, options)) {
+    const OptionsResult result = RunProgramOptions(instance_, hwnd_, ctx_, options);
+    if (result == OptionsResult::Cancelled) {
         return;
+    }
+    if (result == OptionsResult::NotSaved) {
+        ShowNotice(kSettingsNotSavedStatus);
     }
     LoadSettings(ctx_, IniPath());
     ApplyAlwaysOnTop();

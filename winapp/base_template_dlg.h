@@ -11,6 +11,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ constexpr UINT kTrayIconId = 1;
 inline constexpr const char* kPackMissingStatus = "Pack not found";
 inline constexpr const char* kQuestionsMissingStatus = "questions.txt not found";
 inline constexpr const char* kSceneListMissingStatus = "mps.txt not found";
+// Status lines for a file the program could not write; they hold the line
+// for kNoticeMs, then the play loop's status comes back.
+inline constexpr const char* kLogFileFailedStatus = "velmora.log cannot be written";
+inline constexpr const char* kSettingsNotSavedStatus = "Settings not saved";
+constexpr int kNoticeMs = 10000;
 
 // What the dialog runs on.
 struct WinAppSetup {
@@ -92,6 +98,8 @@ class CBaseTemplateDlg {
     void ApplyAlwaysOnTop();
     void PlaySoundFile(const std::string& path);
     void ShowTextLine(int line);
+    // Shows text on the status line for kNoticeMs, unless a start-up problem holds it.
+    void ShowNotice(const std::string& text);
     void RepaintPanel();
     void HideToTray();
     void RestoreFromTray();
@@ -138,6 +146,9 @@ class CBaseTemplateDlg {
     GdiObject<HFONT> textFont_;
     std::array<std::string, play::kTextLineCount> shownLines_;
     std::string startupProblem_;
+    // A notice that holds the status line until noticeUntil_.
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeUntil_;
     std::string lastStatus_;
     DibPicture panelImage_;
     bool expanded_ = true;

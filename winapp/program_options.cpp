@@ -19,6 +19,7 @@ struct OptionsDialog {
     Context& ctx;
     const OptionsSetup& setup;
     options::OptionsValues values;
+    bool saved = true;
 };
 
 bool Checked(HWND dialog, int id) {
@@ -105,7 +106,8 @@ void TestSound(HWND dialog, OptionsDialog& state) {
 void Save(HWND dialog, OptionsDialog& state) {
     ControlsToValues(dialog, state.values);
     CConfig config(state.setup.iniPath);
-    if (options::SaveOptions(state.values, config)) {
+    state.saved = options::SaveOptions(state.values, config);
+    if (state.saved) {
         kLog.info("options saved to " + state.setup.iniPath);
     }
     // The next decision starts a fresh plan with the new settings.
@@ -188,8 +190,12 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 
 } // namespace
 
-bool RunProgramOptions(HINSTANCE instance, HWND owner, Context& ctx, const OptionsSetup& setup) {
+OptionsResult RunProgramOptions(HINSTANCE instance, HWND owner, Context& ctx,
+                                const OptionsSetup& setup) {
     OptionsDialog state{ctx, setup, {}};
-    return DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_OPTIONS), owner, &OptionsProc,
-                           reinterpret_cast<LPARAM>(&state)) == IDOK;
+    if (DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_OPTIONS), owner, &OptionsProc,
+                        reinterpret_cast<LPARAM>(&state)) != IDOK) {
+        return OptionsResult::Cancelled;
+    }
+    return state.saved ? OptionsResult::Saved : OptionsResult::NotSaved;
 }

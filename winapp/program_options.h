@@ -20,6 +20,12 @@ struct OptionsSetup {
     HICON chooseSoundIcon = nullptr; // icon 134; may be null
 };
 
-// Runs the dialog modally over owner. True when the user confirmed with OK
-// (the file is written by then); the caller reloads the settings.
-bool RunProgramOptions(HINSTANCE instance, HWND owner, Context& ctx, const OptionsSetup& setup);
+enum class OptionsResult {
+    Cancelled = 1,
+    Saved,    // OK, and the file is written by then
+    NotSaved, // OK, but a setting could not be written (each has its log line)
+};
+
+// Runs the dialog modally over owner. On OK the caller reloads the settings.
+OptionsResult RunProgramOptions(HINSTANCE instance, HWND owner, Context& ctx,
+                                const OptionsSetup& setup);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+
+#include "util/log.h"
 
 namespace platform::x11 {
 namespace {
@@ -13,6 +16,15 @@ bool gTrapFailed = false;
 
 int RecordError(Display*, XErrorEvent*) {
     gTrapFailed = true;
+    return 0;
+}
+
+const Logger kLog("platform");
+
+// Xlib ends the process once this returns; the log says why first.
+int LostServer(Display* display) {
+    kLog.error(std::string("lost the connection to the X server ") + DisplayString(display) +
+               "; ending");
     return 0;
 }
 
@@ -49,6 +61,9 @@ std::shared_ptr<Connection> Connection::Open(std::string& problem) {
         problem = std::string("cannot open X display ") + name;
         return nullptr;
     }
+    // The handler is the process's, not the display's: set it once.
+    static std::once_flag handlerSet;
+    std::call_once(handlerSet, [] { XSetIOErrorHandler(LostServer); });
     return std::shared_ptr<Connection>(new Connection(std::move(display)));
 }
 

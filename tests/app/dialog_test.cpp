@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/dialog_layout.h"
@@ -41,6 +44,8 @@ class DialogTest : public QObject {
     void trayHidesAndRestores();
     void missingFilesShowAStatusLine_data();
     void missingFilesShowAStatusLine();
+    void anUnwritableLogFileShowsAStatusLine();
+    void aSkinPictureThatIsAFifoIsMissing();
 };
 
 void DialogTest::layoutRuleByDpi_data() {
@@ -259,6 +264,41 @@ void DialogTest::missingFilesShowAStatusLine() {
              qPrintable(QStringLiteral("contrast %1").arg((lightest + 0.05) / (darkest + 0.05))));
     d.ToggleCollapse();
     QVERIFY(!d.expanded());
+}
+
+// Nothing is lost but the file: the lines still reach stderr, and the user is told.
+void DialogTest::anUnwritableLogFileShowsAStatusLine() {
+    QTemporaryDir folder;
+    const std::string logPath = folder.path().toStdString() + "/no-such-folder/velmora.log";
+    logging::SetLogFile(logPath);
+    DialogFixture f(false, 96, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/", {}, false);
+    logging::SetLogFile("");
+    QCOMPARE(f.dialog->TextLine(0), QString::fromUtf8(kLogFileFailedStatus));
+    f.WaitForDataUpdate();
+}
+
+// The picture is read in a child that an alarm ends, so a blocking open
+// fails the test instead of hanging it.
+void DialogTest::aSkinPictureThatIsAFifoIsMissing() {
+    constexpr unsigned kHangSeconds = 10;
+    QTemporaryDir folder;
+    const std::string pack = folder.path().toStdString();
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("skin")));
+    QCOMPARE(::mkfifo((pack + "/skin/1.bmp").c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::alarm(kHangSeconds);
+        LogLines log;
+        SkinPack skin(pack);
+        const bool refused = skin.Picture(1).isNull() && skin.Missing().count(1) == 1 &&
+                             log.Has("skin picture 1 missing or unreadable");
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(!WIFSIGNALED(status), "it hung on the FIFO");
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 QTEST_MAIN(DialogTest)

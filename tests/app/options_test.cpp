@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -87,6 +88,7 @@ class OptionsTest : public QObject {
     void defaultThenCancelChangesNothing();
     void defaultThenOkWritesTheDefaults();
     void okReloadsTheMainDialog();
+    void okOnAReadOnlyFileShowsAStatusLine();
     void startUpSound_data();
     void startUpSound();
     void soundPlayerLogsAMissingFile();
@@ -245,6 +247,25 @@ void OptionsTest::okReloadsTheMainDialog() {
     QCOMPARE(d.context().PlaySpeed, 5);
     QVERIFY(d.context().AlwaysPlayAgain);
     QVERIFY(d.context().ForceReplan);
+}
+
+// The file is the user's to unlock; the status line says the choice did not stick.
+void OptionsTest::okOnAReadOnlyFileShowsAStatusLine() {
+    DialogFixture f(false, 96, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/", kCustomFile);
+    CBaseTemplateDlg& d = *f.dialog;
+    const std::string ini = f.configFolder() + "Korvalen.ini";
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read);
+    LogLines log;
+    QTimer::singleShot(0, [] {
+        auto* options = qobject_cast<CProgramOptions*>(QApplication::activeModalWidget());
+        QVERIFY(options);
+        options->speed().setValue(7);
+        options->ok().click();
+    });
+    FindCommand(d.menuBar(), Command::ProgramOptions)->trigger();
+    QCOMPARE(d.TextLine(0), QString::fromUtf8(kSettingsNotSavedStatus));
+    QVERIFY(log.Has("is read-only"));
+    QCOMPARE(ReadFile(ini), std::string(kCustomFile));
 }
 
 void OptionsTest::startUpSound_data() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +107,52 @@ TEST(CConfig, WriteFollowsALinkToTheRealFile) {
     EXPECT_TRUE(CConfig(folder.File("Korvalen.ini")).WriteString("A", "k", "2"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.File("Korvalen.ini")));
     EXPECT_EQ(folder.Read("real.ini"), "[A]\nk=2\n");
+}
+
+// A settings file that is not ours to rewrite: it is left as it is, with a
+// log line, and the save reports failure. The FIFO case runs in a child that
+// an alarm ends, so a blocking open fails the test instead of hanging it.
+TEST(CConfig, RefusesToRewriteAFileThatIsNotOurs) {
+    namespace fs = std::filesystem;
+    constexpr unsigned kHangSeconds = 10;
+    struct Case {
+        const char* what;
+        void (*make)(const TempFolder&);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"read-only",
+         [](const TempFolder& f) {
+             f.Write("Korvalen.ini", "[A]\nk=1\n");
+             fs::permissions(f.File("Korvalen.ini"), fs::perms::owner_read);
+         },
+         "is read-only"},
+        {"FIFO", [](const TempFolder& f) { ::mkfifo(f.File("Korvalen.ini").c_str(), 0666); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        c.make(folder);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(kHangSeconds);
+            LogCatcher log;
+            const bool written = CConfig(folder.File("Korvalen.ini")).WriteString("A", "k", "2");
+            ::_exit(!written && log.CountContaining(c.logged) == 1 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "it hung" : "saved, or no log line");
+        if (fs::is_regular_file(folder.File("Korvalen.ini"))) {
+            EXPECT_EQ(folder.Read("Korvalen.ini"), "[A]\nk=1\n");
+        } else {
+            EXPECT_TRUE(fs::is_fifo(folder.File("Korvalen.ini")));
+        }
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Korvalen.ini", "Korvalen.ini.lock"}));
+    }
 }
 
 } // namespace

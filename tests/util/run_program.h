@@ -14,6 +14,7 @@ struct ProgramRun {
 
 // Runs program with args in folder (the test's own when empty) and waits for
 // it: what it wrote to each stream. On Windows ".exe" is added to a program
-// named without it.
+// named without it. With timeoutMs above 0, a program still running then is
+// killed and its status is -1, so a hang fails a test instead of stalling it.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& folder = "");
+                      const std::string& folder = "", int timeoutMs = 0);

@@ -2,9 +2,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/util/run_program.h"
 #include "tests/util/test_support.h"
@@ -12,7 +15,7 @@
 extern char** environ;
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& folder) {
+                      const std::string& folder, int timeoutMs) {
     ProgramRun run;
     TempFolder streams;
     const std::string outPath = streams.File("out.txt");
@@ -37,7 +40,26 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (started && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    bool ended = false;
+    if (started && timeoutMs > 0) {
+        constexpr auto kPoll = std::chrono::milliseconds(10);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!ended && std::chrono::steady_clock::now() < deadline) {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) {
+                std::this_thread::sleep_for(kPoll);
+            }
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            status = -1;
+        }
+    } else if (started) {
+        ended = ::waitpid(pid, &status, 0) == pid;
+    }
+    if (ended && WIFEXITED(status)) {
         run.status = WEXITSTATUS(status);
     }
     run.out = streams.Read("out.txt");

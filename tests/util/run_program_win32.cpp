@@ -63,7 +63,7 @@ HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
 } // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& folder) {
+                      const std::string& folder, int timeoutMs) {
     ProgramRun run;
     const std::string exe =
         std::filesystem::path(program).has_extension() ? program : program + ".exe";
@@ -91,9 +91,14 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
             Handle thread(process.hThread);
             Handle child(process.hProcess);
             DWORD code = 0;
-            if (WaitForSingleObject(child.get(), INFINITE) == WAIT_OBJECT_0 &&
-                GetExitCodeProcess(child.get(), &code)) {
-                run.status = static_cast<int>(code);
+            const DWORD waitMs = timeoutMs > 0 ? static_cast<DWORD>(timeoutMs) : INFINITE;
+            if (WaitForSingleObject(child.get(), waitMs) == WAIT_OBJECT_0) {
+                if (GetExitCodeProcess(child.get(), &code)) {
+                    run.status = static_cast<int>(code);
+                }
+            } else {
+                TerminateProcess(child.get(), 1);
+                WaitForSingleObject(child.get(), INFINITE);
             }
         }
     }

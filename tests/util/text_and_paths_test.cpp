@@ -95,6 +95,28 @@ TEST(Folders, InstalledProgramUsesXdgFoldersSeededOnce) {
     EXPECT_EQ(home.Read("h/.config/velmora/Korvalen.ini"), "[SPEED]\nPlaySpeed:=9\n");
 }
 
+// An empty user file is what a copy cut short leaves: it is seeded again.
+TEST(Folders, EmptyUserFilesAreSeededAgain) {
+    TempFolder exe;
+    TempFolder home;
+    exe.Write("Korvalen.ini", "[SPEED]\nPlaySpeed:=4\n");
+    exe.Write("questions.txt", "Hall:star\n(1,2)\n");
+    exe.Write("mps.txt", "Hall:0x00000001\n");
+    std::filesystem::create_directories(home.File("h/.config/velmora"));
+    std::filesystem::create_directories(home.File("h/.local/share/velmora"));
+    home.Write("h/.config/velmora/Korvalen.ini", "");
+    home.Write("h/.local/share/velmora/questions.txt", "");
+    home.Write("h/.local/share/velmora/mps.txt", "Hall:0x00000002\n");
+    FakeProcess process{exe.Folder(), false, {{"HOME", home.Folder() + "h"}}};
+
+    ConfigFolder(process.Setup());
+    DataFolder(process.Setup());
+    EXPECT_EQ(home.Read("h/.config/velmora/Korvalen.ini"), "[SPEED]\nPlaySpeed:=4\n");
+    EXPECT_EQ(home.Read("h/.local/share/velmora/questions.txt"), "Hall:star\n(1,2)\n");
+    // The user's own non-empty file stays.
+    EXPECT_EQ(home.Read("h/.local/share/velmora/mps.txt"), "Hall:0x00000002\n");
+}
+
 TEST(Folders, InstalledInBinFindsShareAndKeepsUserFilesOutOfBin) {
     TempFolder root;
     std::filesystem::create_directories(root.File("usr/bin"));
