@@ -8,6 +8,7 @@
 
 #include "data/question_file.h"
 #include "state/records.h"
+#include "util/plain_text.h"
 
 namespace {
 
@@ -47,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Check(list.size() == lines / 2);
+
+    // The survey walks the same records; a file it accepts is text.
+    const QuestionFileSurvey survey = SurveyQuestionText(bytes);
+    Check(survey.records == list.size());
+    Check(survey.wellFormed <= survey.records);
+    Check(survey.firstBadLine.empty() == (survey.wellFormed == survey.records));
+    if (!QuestionFileProblem(bytes)) {
+        Check(!NotPlainText(bytes) && survey.records > 0);
+    }
 
     const qna* previous = nullptr;
     for (const qna& q : list) {

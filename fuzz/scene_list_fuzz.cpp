@@ -1,6 +1,7 @@
 // Looks scene ids up in arbitrary scene-list text, and checks that a found
 // name is the start of a line that holds both the id and a colon.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/scene_list_text.h"
 #include "recognition/scene_identification.h"
+#include "util/plain_text.h"
 
 namespace {
 
@@ -52,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckThat(name->find('\n') == std::string::npos, "a name holds no line end");
             CheckThat(FoundOnALine(text, probe, *name), "the name starts a line with the id");
         }
+    }
+    // A list the update accepts is text with at least one scene line.
+    if (!SceneListProblem(text)) {
+        bool anySceneLine = false;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            anySceneLine = anySceneLine || IsSceneLine(text.substr(start, end - start));
+            start = end + 1;
+        }
+        CheckThat(anySceneLine && !NotPlainText(text), "an accepted list is text with a scene");
     }
     return 0;
 }

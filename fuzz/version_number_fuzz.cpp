@@ -47,5 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckThat(taken.compare(zeros, std::string::npos, version) == 0, "the digits in order");
         CheckThat(taken.find_first_not_of('0') == zeros, "only leading zeros dropped");
     }
+    // An accepted version file is one short line of digits and dots.
+    if (!update::VersionTextProblem(bytes)) {
+        const std::size_t body = bytes.find_first_of("\r\n");
+        const std::string_view line = bytes.substr(0, body);
+        CheckThat(line.size() <= update::kVersionTextMaxChars, "short");
+        CheckThat(line.find_first_not_of("0123456789.") == std::string_view::npos,
+                  "digits and dots");
+        CheckThat(!taken.empty() || maxDigits == 0, "a digit");
+        const std::string_view end = body == std::string_view::npos ? "" : bytes.substr(body);
+        CheckThat(end.empty() || end == "\n" || end == "\r" || end == "\r\n", "one line");
+    }
     return 0;
 }

@@ -3,9 +3,11 @@
 #include <memory>
 #include <string_view>
 
+#include "data/scene_list_text.h"
 #include "screen/game_screen.h"
 #include "util/file_io.h"
 #include "util/log.h"
+#include "util/plain_text.h"
 
 namespace {
 
@@ -14,22 +16,32 @@ const Logger kLog("recognition");
 // The one scene that region B names, whatever region A shows there.
 const std::string kRegionBSceneId = "0x850c7245";
 const std::string kUnknown = "unknown";
-// Thousands of scenes would still fit many times over.
-constexpr std::size_t kSceneListMaxBytes = 4u << 20;
 
 } // namespace
+
+void SceneList::Report(const std::string& problem) {
+    if (problem != reported_) {
+        kLog.warning("scene list " + path_ + " " + problem);
+        reported_ = problem;
+    }
+}
 
 std::optional<std::string> SceneList::Lookup(const std::string& id) {
     const FileRead file = ReadWholeFile(path_, kSceneListMaxBytes);
     if (file.status != FileRead::Status::Read) {
-        if (!missingReported_) {
-            kLog.warning("scene list " + path_ + " cannot be read (" + file.error +
-                         "); scenes keep their raw ids");
-            missingReported_ = true;
-        }
+        Report("cannot be read (" + file.error + "); scenes keep their raw ids");
         return std::nullopt;
     }
-    missingReported_ = false;
+    if (auto why = NotPlainText(file.bytes)) {
+        // A UTF-16 or binary list would only ever miss.
+        Report("is not plain text (" + *why + "); not read, scenes keep their raw ids");
+        return std::nullopt;
+    }
+    if (auto why = SceneListProblem(file.bytes)) {
+        Report("is " + *why + "; scenes it does not name keep their raw ids");
+    } else {
+        reported_.clear();
+    }
     return SceneNameIn(file.bytes, id);
 }
 

@@ -16,14 +16,18 @@ class SceneList {
     explicit SceneList(std::string path) : path_(std::move(path)) {}
 
     // The name before the first colon of the first line that holds id and a
-    // colon; nothing when no line does or the file cannot be read.
+    // colon; nothing when no line does or the file cannot be read or is not
+    // single-byte text. A list that cannot be read, is not text, is empty or
+    // holds mostly other lines is logged once until it changes.
     std::optional<std::string> Lookup(const std::string& id);
     const std::string& path() const { return path_; }
 
   private:
+    void Report(const std::string& problem);
+
     std::string path_;
-    // A missing list is reported once, not on every tick.
-    bool missingReported_ = false;
+    // What was last logged about the list, so a tick does not repeat it.
+    std::string reported_;
 };
 
 // The name before the first colon of the first line of text that holds id

@@ -8,6 +8,7 @@
 #include "util/leading_integer.h"
 #include "util/log.h"
 #include "util/paths.h"
+#include "util/plain_text.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr std::size_t kMaxStringChars = 32767;
 std::optional<std::string> Lookup(const std::string& path, const std::string& section,
                                   const std::string& key) {
     FileRead file = ReadWholeFile(path, kSettingsFileMaxBytes);
-    if (file.status != FileRead::Status::Read) {
+    // A UTF-16 or binary file is not ours to guess at: every key is missing.
+    if (file.status != FileRead::Status::Read || NotPlainText(file.bytes)) {
         return std::nullopt;
     }
     return IniLookup(file.bytes, section, key);

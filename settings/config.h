@@ -18,9 +18,11 @@ class CConfig {
     const std::string& Path() const { return path_; }
 
     // The key's leading decimal integer (0 when it has no digits); the
-    // default when the file, the section or the key is missing or empty.
+    // default when the file, the section or the key is missing or empty, and
+    // for every key of a file that is not single-byte text.
     int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
-    // The key's text, at most 32767 characters; the default when missing.
+    // The key's text, at most 32767 characters; the default when missing or
+    // when the file is not single-byte text.
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultText) const;
     // Writes or replaces the key, creating the file and the section when

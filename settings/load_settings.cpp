@@ -1,21 +1,35 @@
 #include "settings/load_settings.h"
 
+#include <filesystem>
+
 #include "platform/stop_key.h"
 #include "settings/config.h"
 #include "state/context.h"
 #include "util/file_io.h"
 #include "util/log.h"
+#include "util/plain_text.h"
 
 namespace {
 
 const Logger kLog("settings");
 
-void Load(Context& ctx, const CConfig& config) {
+void Load(Context& ctx, const CConfig& config, std::string* error) {
     FileRead probe = ReadWholeFile(config.Path(), kSettingsFileMaxBytes);
+    const std::string name = std::filesystem::path(config.Path()).filename().string();
     if (probe.status == FileRead::Status::Missing) {
         kLog.info("no settings file at " + config.Path() + "; using the defaults");
     } else if (probe.status == FileRead::Status::Failed) {
         kLog.warning("cannot read " + config.Path() + " (" + probe.error + "); using the defaults");
+        if (error) {
+            *error = name + " cannot be read; using the defaults";
+        }
+    } else if (auto why = NotPlainText(probe.bytes)) {
+        // The readers below see no key in it, so every setting takes its default.
+        kLog.warning(config.Path() + " is not plain text (" + *why +
+                     "); not read, using the defaults");
+        if (error) {
+            *error = name + " is not plain text (" + *why + "); using the defaults";
+        }
     }
 
     ctx.PlaySpeed = config.GetInt("SPEED", "PlaySpeed:", 2);
@@ -40,10 +54,10 @@ void Load(Context& ctx, const CConfig& config) {
 
 } // namespace
 
-void LoadSettings(Context& ctx) {
-    Load(ctx, CConfig());
+void LoadSettings(Context& ctx, std::string* error) {
+    Load(ctx, CConfig(), error);
 }
 
-void LoadSettings(Context& ctx, const std::string& iniPath) {
-    Load(ctx, CConfig(iniPath));
+void LoadSettings(Context& ctx, const std::string& iniPath, std::string* error) {
+    Load(ctx, CConfig(iniPath), error);
 }

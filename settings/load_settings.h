@@ -7,6 +7,8 @@
 struct Context;
 
 // Reads the settings file of the program's configuration folder. A missing
-// file, section or key gives that setting's default. Never writes the file.
-void LoadSettings(Context& ctx);
-void LoadSettings(Context& ctx, const std::string& iniPath);
+// file, section or key gives that setting's default. A file that cannot be
+// read or is not single-byte text (UTF-16, binary) gives every default, with
+// a log line and, in *error, a line for the status line. Never writes the file.
+void LoadSettings(Context& ctx, std::string* error = nullptr);
+void LoadSettings(Context& ctx, const std::string& iniPath, std::string* error = nullptr);

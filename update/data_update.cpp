@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data/question_file.h"
+#include "data/scene_list_text.h"
 #include "settings/config.h"
 #include "update/version_number.h"
 #include "util/file_io.h"
@@ -24,31 +25,34 @@ constexpr const char* kKept = "; the old data files are kept";
 
 using Check = bool (*)(std::string_view bytes, std::string* why);
 
-bool AnyVersionText(std::string_view, std::string*) {
-    return true;
-}
-
-bool HasQuestions(std::string_view bytes, std::string* why) {
-    if (ParseQuestionText(bytes).empty()) {
-        *why = "it holds no question";
+bool IsVersionText(std::string_view bytes, std::string* why) {
+    if (auto problem = VersionTextProblem(bytes)) {
+        *why = "it is not a version: " + *problem;
         return false;
     }
     return true;
 }
 
-// What the scene-list reader can use: text without NUL bytes with at least
-// one "name:ids" line.
+// Mostly well-formed records of single-byte text: an error page or junk
+// served with status 200 must not replace the questions.
+bool IsQuestionFile(std::string_view bytes, std::string* why) {
+    if (auto problem = QuestionFileProblem(bytes)) {
+        *why = *problem;
+        return false;
+    }
+    return true;
+}
+
 bool IsSceneList(std::string_view bytes, std::string* why) {
-    if (bytes.find('\0') != std::string_view::npos) {
-        *why = "it is not text (it holds a NUL byte)";
-        return false;
-    }
-    if (bytes.find(':') == std::string_view::npos) {
-        *why = "it holds no scene line";
+    if (auto problem = SceneListProblem(bytes)) {
+        *why = "it is " + *problem;
         return false;
     }
     return true;
 }
+
+constexpr std::string_view kPartSuffix = ".part";
+constexpr std::size_t kPartHexDigits = 16;
 
 // A fresh name beside target, so the rename into place stays in one folder.
 std::string TemporaryName(const std::string& target) {
@@ -57,6 +61,42 @@ std::string TemporaryName(const std::string& target) {
     std::snprintf(suffix, sizeof suffix, ".%016llx.part",
                   static_cast<unsigned long long>(random()));
     return target + suffix;
+}
+
+// Whether name is one of TemporaryName's names for a file of the folder.
+bool IsOurPartName(std::string_view name) {
+    for (std::string_view target : {kNewVersionFile, kQuestionFile, kSceneListFile}) {
+        const std::size_t length = target.size() + 1 + kPartHexDigits + kPartSuffix.size();
+        if (name.size() != length || name.substr(0, target.size()) != target ||
+            name[target.size()] != '.' || name.substr(length - kPartSuffix.size()) != kPartSuffix) {
+            continue;
+        }
+        const std::string_view hex = name.substr(target.size() + 1, kPartHexDigits);
+        if (hex.find_first_not_of("0123456789abcdef") == std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A download killed with the program leaves its temporary file; only one
+// run works on the folder at a time, so any found now is stale.
+void RemoveStaleParts(const std::string& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsOurPartName(name)) {
+            continue;
+        }
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) {
+            kLog.info("removed " + name + ", left by an interrupted download");
+        } else if (removeError) {
+            kLog.warning("cannot remove " + name +
+                         ", left by an interrupted download: " + removeError.message());
+        }
+    }
 }
 
 // The body of url when it arrived whole, within maxBytes, and passes check;
@@ -102,6 +142,7 @@ UpdateEnd Refresh(const UpdateSetup& setup, Downloader& downloader, std::stop_to
     const std::string current = folder + kCurrentVersionFile;
     const std::string fresh = folder + kNewVersionFile;
 
+    RemoveStaleParts(folder);
     std::error_code ec;
     if (!std::filesystem::exists(current, ec)) {
         // The files that came with the program are taken as current.
@@ -120,7 +161,7 @@ UpdateEnd Refresh(const UpdateSetup& setup, Downloader& downloader, std::stop_to
         return UpdateEnd::NoServer;
     }
     const auto version = Fetch(downloader, server + kVersionUrlPath, fresh, kVersionFileMaxBytes,
-                               &AnyVersionText, stop);
+                               &IsVersionText, stop);
     if (!version || !Replace(fresh, *version)) {
         return stop.stop_requested() ? UpdateEnd::Cancelled : UpdateEnd::Failed;
     }
@@ -140,7 +181,7 @@ UpdateEnd Refresh(const UpdateSetup& setup, Downloader& downloader, std::stop_to
     const std::string questionFile = folder + kQuestionFile;
     const std::string sceneListFile = folder + kSceneListFile;
     const auto questions = Fetch(downloader, server + kQuestionUrlPath, questionFile,
-                                 kQuestionFileMaxBytes, &HasQuestions, stop);
+                                 kQuestionFileMaxBytes, &IsQuestionFile, stop);
     const auto sceneList = questions ? Fetch(downloader, server + kSceneListUrlPath, sceneListFile,
                                              kSceneListMaxBytes, &IsSceneList, stop)
                                      : std::nullopt;
@@ -213,7 +254,8 @@ UpdateOutcome RunUpdate(const UpdateSetup& setup, Downloader& downloader, Contex
             // A shutdown need not wait the settle time out.
             util::SleepUnlessStopped(stop, std::chrono::milliseconds(ms));
         };
-        outcome.questionsLoaded = LoadQuestions(ctx, setup.dataFolder, questionsLoaded, settle);
+        outcome.questionsLoaded = LoadQuestions(ctx, setup.dataFolder, questionsLoaded, settle,
+                                                &outcome.questionsProblem);
     }
     SetMessage(outcome);
     return outcome;

@@ -38,8 +38,6 @@ inline constexpr const char* kServerKey = "Server:";
 
 // A version file holds a few digits; a bigger one is damaged, not read.
 constexpr std::size_t kVersionFileMaxBytes = 64u << 10;
-// The scene-list reader refuses bigger lists, so a bigger download is refused.
-constexpr std::size_t kSceneListMaxBytes = 4u << 20;
 
 // The closing message of a run started with messages on.
 inline constexpr const char* kDownloadCompleteText = "Download Complete";
@@ -65,6 +63,9 @@ struct UpdateOutcome {
     bool downloaded = false;
     // LoadQuestions' answer after the run: at least one question was read.
     bool questionsLoaded = false;
+    // When none was, why, in a line for the status line ("questions.txt is
+    // not plain text (UTF-16 text)").
+    std::string questionsProblem;
     // The run was asked for by the user, who is to see text and caption.
     bool showMessages = false;
     std::string text;

@@ -4,6 +4,7 @@
 
 #include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
+#include "screen/image/template_sizes.h"
 #include "util/executable.h"
 #include "util/log.h"
 #include "util/paths.h"
@@ -39,6 +40,16 @@ const Image* TemplatePack::Get(int number) {
         const bool exists = std::filesystem::exists(path, ec);
         kLog.warning("template " + std::to_string(number) + " not found: " + path +
                      (exists ? " is not a readable BMP picture" : " does not exist"));
+        failed_.insert(number);
+        return nullptr;
+    }
+    if (const TemplateInfo* known = FindKnownTemplate(number);
+        known && (image.width() != known->widthPx || image.height() != known->heightPx)) {
+        // Searched at another size it would match in the wrong places.
+        kLog.warning("template " + std::to_string(number) + ": " + std::to_string(image.width()) +
+                     "x" + std::to_string(image.height()) + ", expected " +
+                     std::to_string(known->widthPx) + "x" + std::to_string(known->heightPx) +
+                     "; not loaded (" + path + ")");
         failed_.insert(number);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The numbered template bitmaps, read from <folder>/templates/<n>.bmp once and
-// kept for the run. A missing or unreadable file is "not found", logged once.
+// kept for the run. A missing or unreadable file, or a picture whose size is
+// not the one KnownTemplates gives its number, is "not found", logged once.
 
 #include <map>
 #include <optional>

@@ -183,6 +183,134 @@ TEST(LoadQuestions, ReadersNeverSeeAHalfList) {
     EXPECT_EQ(torn.load(), 0);
 }
 
+// ASCII text as UTF-16, little-endian with a byte-order mark or big-endian
+// without one, as an editor may save it.
+std::string Utf16(std::string_view text, bool littleEndianWithMark) {
+    std::string bytes = littleEndianWithMark ? "\xFF\xFE" : "";
+    for (char c : text) {
+        bytes += littleEndianWithMark ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return bytes;
+}
+
+// Two-byte text and binary data would split into hundreds of nonsense
+// records; they are refused whole with the reason, and the list is kept.
+TEST(QuestionFile, FileThatIsNotSingleByteTextIsNotLoaded) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason; // null: read
+    };
+    const std::string good = "Hall:star\r\n(1,2)\r\n";
+    const Case cases[] = {
+        {"UTF-16 with a mark", Utf16(good, true), "UTF-16 text"},
+        {"UTF-16 without a mark", Utf16(good, false), "a NUL byte on line 1"},
+        {"UTF-32", std::string("\xFF\xFE\0\0H\0\0\0", 8), "UTF-32 text"},
+        {"NUL after the first lines", good + std::string("Attic:star\n(3,\0004)\n", 18),
+         "a NUL byte on line 4"},
+        {"escape byte", good + "Attic:star\r(3,4)\x1B[0m\n", "control byte 0x1B on line 4"},
+        {"binary junk", std::string("\x89PNG\r\n\x1A\n\0\0", 10), "control byte 0x1A on line 2"},
+        {"UTF-8 mark, code-page letters and tabs",
+         "\xEF\xBB\xBFHall:star\n(1,2)\nCaf\xE9:star\t\n(3,4)\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("questions.txt", c.bytes);
+        Context ctx;
+        ctx.Questions.Replace(std::vector<qna>(1));
+        bool loaded = true;
+        std::string error;
+        LogCatcher log;
+        const bool any = LoadQuestions(ctx, folder.Folder(), loaded, {}, &error);
+        if (!c.reason) {
+            EXPECT_TRUE(any) << c.name;
+            EXPECT_EQ(ctx.Questions.Copy().size(), 2u) << c.name;
+            EXPECT_EQ(error, "") << c.name;
+            continue;
+        }
+        EXPECT_FALSE(any) << c.name;
+        EXPECT_FALSE(loaded) << c.name;
+        EXPECT_EQ(ctx.Questions.Copy().size(), 1u) << c.name << ": the old list stays";
+        EXPECT_EQ(error, "questions.txt is not plain text (" + std::string(c.reason) + ")")
+            << c.name;
+        EXPECT_EQ(log.CountContaining(folder.File("questions.txt") + " is not plain text (" +
+                                      c.reason + "); not loaded"),
+                  1)
+            << c.name;
+    }
+}
+
+TEST(LoadQuestions, SaysWhyNothingWasLoaded) {
+    TempFolder folder;
+    Context ctx;
+    bool loaded = false;
+    std::string error;
+    LogCatcher log;
+    EXPECT_FALSE(LoadQuestions(ctx, folder.Folder(), loaded, {}, &error));
+    EXPECT_EQ(error, "questions.txt not found");
+    folder.Write("questions.txt", "Hall:star\n");
+    EXPECT_FALSE(LoadQuestions(ctx, folder.Folder(), loaded, {}, &error));
+    EXPECT_EQ(error, "questions.txt holds no question");
+}
+
+// A text file is loaded as it is, but its malformed records are counted and
+// the first one named, so a wrong file does not pass in silence.
+TEST(QuestionFile, MalformedRecordsAreLoadedAndReported) {
+    TempFolder folder;
+    folder.Write("questions.txt", "Hall:star\n(1,2)\n<html>\n<body>\nHall:1,2,3,4,5,6\n(x,y)\n");
+    std::vector<qna> list;
+    LogCatcher log;
+    EXPECT_TRUE(ReadQuestionFile(folder.File("questions.txt"), list));
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(log.CountContaining("2 of 3 records are malformed, the first at line 3 \"<html>\" is "
+                                  "not a question key"),
+              1);
+}
+
+TEST(QuestionText, ProblemsThatRefuseADownload) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem; // null: accepted
+    };
+    auto wellFormed = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text +=
+                "Hall:" + std::to_string(i) + ",-2,3,4,5,6\r\n(" + std::to_string(i) + ",2)\r\n";
+        }
+        return text;
+    };
+    const std::string fiveNumbers = "Hall:1,2,3,4,5\n(1,2)\n";
+    const Case cases[] = {
+        {"keywords and both brackets",
+         "Hall:star\n(1,2)\nHall:multipleobj\n[ 3 , -4 ]\nHall:popbox\n(5,6)\n", nullptr},
+        {"one bad record in twenty", wellFormed(19) + fiveNumbers, nullptr},
+        {"two bad records in twenty", wellFormed(18) + fiveNumbers + "Hall:star\n(1;2)\n",
+         "2 of 20 records are malformed, the first at line 37 \"Hall:1,2,3,4,5\" is not a "
+         "question key"},
+        {"a captive portal's page",
+         "<!DOCTYPE html>\n<html><head><title>Sign in</title></head>\n<body>\nPlease log in: "
+         "<a href=\"http://portal/\">here</a>\n</body></html>\n",
+         "2 of 2 records are malformed, the first at line 1 \"<!DOCTYPE html>\" is not a question "
+         "key"},
+        {"a position that does not parse", "Hall:star\n(1,2)\nHall:popbox\nabout here\n",
+         "1 of 2 records are malformed, the first at line 4 \"about here\" is not a position"},
+        {"no scene before the colon", ":star\n(1,2)\n",
+         "1 of 1 records are malformed, the first at line 1 \":star\" is not a question key"},
+        {"binary junk",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0",
+                     9),
+         "it is not plain text: control byte 0x7F on line 1"},
+        {"no record", "Hall:star\n", "it holds no question"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = QuestionFileProblem(c.bytes);
+        EXPECT_EQ(problem.value_or("(accepted)"), c.problem ? c.problem : "(accepted)") << c.name;
+    }
+}
+
 // Inputs that once broke the reader.
 TEST(QuestionText, RegressionsStillParse) {
     const std::filesystem::path folder = std::string(VELMORA_TEST_DATA) + "/regressions";

@@ -4,6 +4,8 @@
 
 #include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
+#include "screen/image/template_pack.h"
+#include "screen/image/template_sizes.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/piece_sheets.h"
 #include "tools/packgen/template_catalog.h"
@@ -14,178 +16,6 @@ namespace {
 std::string TemplatePath(int number) {
     return std::string(VELMORA_PACK_DIR) + "/templates/" + std::to_string(number) + ".bmp";
 }
-
-// Every template the locate step, the probes, the scan and the round readers
-// name, with the size they search it at.
-const std::vector<std::pair<int, std::pair<int, int>>> kNamedSizes = {
-    {988, {23, 23}},
-    {998, {7, 23}},
-    {997, {6, 25}},
-    {996, {7, 25}},
-    {215, {6, 13}},
-    {216, {6, 13}},
-    {433, {23, 23}},
-    {331, {19, 12}},
-    {332, {19, 10}},
-    {390, {25, 13}},
-    {173, {19, 12}},
-    {157, {11, 11}},
-    {292, {19, 19}},
-    {170, {23, 19}},
-    {284, {11, 11}},
-    {296, {11, 11}},
-    {306, {11, 11}},
-    {325, {13, 13}},
-    {350, {13, 13}},
-    {363, {13, 13}},
-    {375, {13, 13}},
-    {382, {13, 13}},
-    {400, {13, 13}},
-    {409, {13, 13}},
-    {413, {11, 11}},
-    {422, {13, 13}},
-    {431, {15, 15}},
-    {307, {27, 7}},
-    {308, {27, 7}},
-    {309, {27, 7}},
-    {310, {27, 7}},
-    {311, {27, 7}},
-    {322, {27, 7}},
-    {341, {27, 7}},
-    {359, {27, 7}},
-    {370, {27, 7}},
-    {399, {27, 7}},
-    {427, {27, 7}},
-    {437, {27, 7}},
-    {175, {29, 11}},
-    {297, {29, 11}},
-    {298, {29, 11}},
-    {299, {29, 11}},
-    {300, {29, 11}},
-    {320, {29, 11}},
-    {357, {29, 11}},
-    {339, {27, 12}},
-    {373, {26, 14}},
-    {378, {25, 12}},
-    {435, {26, 14}},
-    {441, {24, 13}},
-    {302, {27, 7}},
-    {301, {27, 7}},
-    {303, {27, 7}},
-    {304, {27, 7}},
-    {305, {27, 7}},
-    {321, {27, 7}},
-    {340, {27, 7}},
-    {358, {27, 7}},
-    {369, {27, 7}},
-    {397, {27, 7}},
-    {436, {27, 7}},
-    {214, {11, 11}},
-    {218, {8, 14}},
-    {217, {8, 14}},
-    {434, {33, 28}},
-    {293, {15, 12}},
-    {273, {29, 17}},
-    {279, {36, 7}},
-    {312, {36, 7}},
-    {313, {36, 7}},
-    {314, {36, 7}},
-    {315, {36, 7}},
-    {323, {36, 7}},
-    {360, {36, 7}},
-    {342, {34, 11}},
-    {1042, {35, 11}},
-    {380, {32, 12}},
-    {438, {33, 14}},
-    {442, {33, 10}},
-    {281, {30, 11}},
-    {316, {30, 11}},
-    {317, {30, 11}},
-    {318, {30, 11}},
-    {319, {30, 11}},
-    {324, {30, 11}},
-    {343, {22, 12}},
-    {361, {30, 11}},
-    {372, {24, 12}},
-    {379, {27, 13}},
-    {398, {27, 12}},
-    {440, {23, 14}},
-    {219, {8, 14}},
-    {220, {8, 14}},
-    {171, {49, 15}},
-    {285, {10, 11}},
-    {338, {13, 12}},
-    {352, {11, 11}},
-    {365, {12, 12}},
-    {385, {12, 10}},
-    {401, {11, 13}},
-    {407, {11, 7}},
-    {415, {11, 18}},
-    {425, {11, 11}},
-    {237, {27, 6}},
-    {344, {30, 9}},
-    {345, {30, 10}},
-    {346, {31, 9}},
-    {347, {31, 9}},
-    {348, {29, 9}},
-    {349, {30, 9}},
-    {362, {35, 10}},
-    {374, {30, 10}},
-    {381, {35, 10}},
-    {439, {29, 10}},
-    {265, {11, 12}},
-    {432, {24, 20}}, // the tile board's finished mark: its size is the skin's own
-    // The mini-game emblems, the empty-cell board and the level mark: sizes
-    // the skin chose to fit their search rectangles.
-    {287, {17, 17}},
-    {326, {24, 20}},
-    {351, {19, 19}},
-    {364, {22, 15}},
-    {376, {21, 16}},
-    {383, {20, 17}},
-    {391, {23, 14}},
-    {403, {30, 19}},
-    {408, {28, 18}},
-    {411, {26, 20}},
-    {418, {32, 17}},
-    {423, {25, 25}},
-    {333, {21, 28}},
-    {355, {30, 30}},
-    {367, {27, 24}},
-    {386, {28, 23}},
-    {405, {34, 26}},
-    {417, {32, 28}},
-    {330, {22, 21}},
-    {356, {36, 24}},
-    {368, {26, 20}},
-    {377, {25, 21}},
-    {384, {24, 22}},
-    {389, {27, 19}},
-    {402, {23, 23}},
-    {414, {28, 18}},
-    {421, {26, 22}},
-    {424, {17, 17}},
-    {286, {21, 21}},
-    {329, {21, 17}},
-    {353, {19, 19}},
-    {366, {30, 26}},
-    {387, {28, 28}},
-    {395, {32, 24}},
-    {404, {34, 40}},
-    {406, {36, 38}},
-    {412, {32, 42}},
-    {416, {30, 44}},
-    {426, {18, 18}},
-    {288, {19, 17}},
-    {327, {20, 16}},
-    {420, {15, 15}},
-    // The collectors' loose tile, Continue word and empty grid cell.
-    {294, {18, 22}},
-    {176, {29, 11}},
-    {328, {13, 13}},
-    {419, {13, 13}},
-    {396, {36, 48}}, // the loose piece, turned as the drag game's search sees it
-};
 
 class PackLint : public ::testing::Test {
   protected:
@@ -201,16 +31,19 @@ class PackLint : public ::testing::Test {
     TemplatePack pack_{VELMORA_PACK_DIR};
 };
 
-TEST_F(PackLint, EveryNamedTemplateExistsAtItsSize) {
-    for (const auto& [number, size] : kNamedSizes) {
-        const Image image = LoadBitmapFile(TemplatePath(number));
-        EXPECT_EQ(image.width(), size.first) << number;
-        EXPECT_EQ(image.height(), size.second) << number;
-        const skin::TemplateSpec* spec = skin::FindTemplateSpec(number);
-        ASSERT_NE(spec, nullptr) << number;
-        EXPECT_EQ(image, skin::DrawTemplate(*spec)) << number << " differs from its drawing";
+// Every template the program searches for by number is in the pack at the
+// size its searches assume, so the pack loads it.
+TEST_F(PackLint, EveryKnownTemplateExistsAtItsSize) {
+    for (const TemplateInfo& known : KnownTemplates()) {
+        const Image image = LoadBitmapFile(TemplatePath(known.number));
+        EXPECT_EQ(image.width(), known.widthPx) << known.number;
+        EXPECT_EQ(image.height(), known.heightPx) << known.number;
+        EXPECT_NE(pack_.Get(known.number), nullptr) << known.number;
+        const skin::TemplateSpec* spec = skin::FindTemplateSpec(known.number);
+        ASSERT_NE(spec, nullptr) << known.number;
+        EXPECT_EQ(image, skin::DrawTemplate(*spec)) << known.number << " differs from its drawing";
     }
-    EXPECT_EQ(kNamedSizes.size(), skin::TemplateCatalogue().size());
+    EXPECT_EQ(KnownTemplates().size(), skin::TemplateCatalogue().size());
 }
 
 TEST_F(PackLint, SampleSheetsHoldEverySampleAtTheirSize) {

@@ -167,4 +167,43 @@ TEST(SceneListFile, OversizeListIsRefusedOnceThenReadWhenFixed) {
     EXPECT_EQ(list.Lookup("0x9"), "Hall");
 }
 
+// A list that is not single-byte text is not read at all, and one that is
+// empty or holds mostly other lines is said to be so; each once, not on every
+// tick, and again when the file changes to another fault.
+TEST(SceneListFile, FaultyListIsReportedOnce) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+        std::optional<std::string> park; // what 0x12345678 looks up to
+    };
+    const Case cases[] = {
+        {"UTF-16", std::string("\xFF\xFEP\0a\0r\0k\0:\0", 12),
+         "is not plain text (UTF-16 text); not read", std::nullopt},
+        {"a control byte", "Park:0x12345678\n\x1B[0m\n",
+         "is not plain text (control byte 0x1B on line 2); not read", std::nullopt},
+        {"empty", "", "is an empty list", std::nullopt},
+        {"an error page", "<html>\n<title>404</title>\nPark:0x12345678\n</html>\n",
+         "is not a scene list: 3 of 4 lines are not \"name:ids\" lines, the first at line 1 "
+         "\"<html>\"",
+         "Park"},
+    };
+    TempFolder temp;
+    SceneList list{temp.File("mps.txt")};
+    for (const Case& c : cases) {
+        temp.Write("mps.txt", c.bytes);
+        LogCatcher log;
+        for (int tick = 0; tick < 3; ++tick) {
+            EXPECT_EQ(list.Lookup("0x12345678"), c.park) << c.name;
+        }
+        EXPECT_EQ(log.Lines().size(), 1u) << c.name;
+        EXPECT_EQ(log.CountContaining("scene list " + temp.File("mps.txt") + " " + c.logged), 1)
+            << c.name;
+    }
+    temp.Write("mps.txt", "Park:0x12345678\n");
+    LogCatcher log;
+    EXPECT_EQ(list.Lookup("0x12345678"), "Park");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 } // namespace

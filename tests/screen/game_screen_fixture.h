@@ -1,6 +1,6 @@
 #pragma once
-// A game screen on the fake desktop with a throwaway template pack: small
-// noise templates stand in for the numbered game pictures.
+// A game screen on the fake desktop with a throwaway template pack: noise
+// templates stand in for the numbered game pictures.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,15 @@
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
 #include "screen/image/bitmap_file.h"
+#include "screen/image/template_sizes.h"
 #include "tests/util/test_support.h"
 
-// A picture nobody else has: noise seeded by its number.
-inline Image NoiseTemplate(int number, int width = 9, int height = 9) {
+// A picture nobody else has: noise seeded by its number, at the size the
+// pack expects of that number (9 x 9 for a number it does not know).
+inline Image NoiseTemplate(int number) {
+    const TemplateInfo* known = FindKnownTemplate(number);
+    const int width = known ? known->widthPx : 9;
+    const int height = known ? known->heightPx : 9;
     Image image(width, height);
     std::uint32_t s = 0x9E3779B9u * static_cast<std::uint32_t>(number + 1);
     for (int y = 0; y < height; ++y) {

@@ -99,13 +99,13 @@ TEST_F(GameScreenTest, RowNineExampleKeepsNegativeProbeRectangles) {
     EXPECT_EQ(game->ProbeRects[37], (Rect{0, 10, 0, 10}));
 }
 
-// Row 7's offset can put the origin on x = 0: set for the window test, not located.
+// Row 9's offset can put the origin on x = 0: set for the window test, not located.
 TEST_F(GameScreenTest, OriginWithZeroXIsSetButNotLocated) {
-    const WindowId w = AddGameWindow(307, {7, 700});
-    ctx.SearchSector = 2; // the bottom-left quarter next
+    const WindowId w = AddGameWindow(302, {700, 700});
+    ctx.SearchSector = 3; // the bottom-right quarter next
     ASSERT_TRUE(game->LocateGameArea());
     EXPECT_EQ(game->originX, 0);
-    EXPECT_EQ(game->originY, 700 - 558);
+    EXPECT_EQ(game->originY, 700 - 33);
     EXPECT_TRUE(ctx.GameLocated);
     EXPECT_FALSE(game->IsLocated());
 
@@ -200,12 +200,12 @@ TEST_F(GameScreenTest, SectorsCycleAndLocatedSquareFollowsAnchor) {
     EXPECT_EQ(ctx.SearchSector, 7);
     EXPECT_EQ(game->SectorRect(1000, 800), (Rect{775, 675, 825, 725}));
 
-    // Moved by 20: still inside the square. Moved by 30 more: lost, then sector 1.
+    // Moved by 10: still inside the square. Moved by 50 more: lost, then sector 1.
     Image& live = *desk.Pixels(w);
     live.fill(kWindowGrey);
-    PasteCentred(live, NoiseTemplate(433), {820, 700});
+    PasteCentred(live, NoiseTemplate(433), {810, 700});
     ASSERT_TRUE(game->LocateGameArea());
-    EXPECT_EQ(ctx.AnchorPoint, (Point{820, 700}));
+    EXPECT_EQ(ctx.AnchorPoint, (Point{810, 700}));
     live.fill(kWindowGrey);
     PasteCentred(live, NoiseTemplate(433), {860, 700});
     EXPECT_FALSE(game->LocateGameArea());

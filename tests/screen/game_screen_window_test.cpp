@@ -185,7 +185,8 @@ TEST_F(GameScreenTest, DrawingFlagsOutlineOnTheWindow) {
     EXPECT_EQ(*m, (Point{300, 200}));
     ASSERT_EQ(desk.drawnFrames().size(), 2u);
     EXPECT_EQ(desk.drawnFrames()[0].rect, (Rect{250, 150, 350, 250}));
-    EXPECT_EQ(desk.drawnFrames()[1].rect, (Rect{296, 196, 304, 204}));
+    // The 23 x 23 template's own rectangle around the match.
+    EXPECT_EQ(desk.drawnFrames()[1].rect, (Rect{289, 189, 311, 211}));
     EXPECT_EQ(desk.drawnFrames()[1].pen, kMatchPenColour);
 }
 

@@ -90,4 +90,47 @@ TEST(TemplatePack, DefaultFolderIsBesideTheExecutable) {
         << folder;
 }
 
+// A known template's picture of another size would match in the wrong
+// places (a 1 x 1 picture matches any pixel of its colour); it is refused with
+// one line naming it and the size its searches assume.
+TEST_F(TemplatePackTest, KnownTemplateOfTheWrongSizeIsNotLoaded) {
+    struct Case {
+        int number;
+        int width;
+        int height;
+        const char* logged; // null: loaded
+    };
+    const Case cases[] = {
+        {325, 1, 1, "template 325: 1x1, expected 13x13; not loaded"},
+        {988, 23, 22, "template 988: 23x22, expected 23x23; not loaded"},
+        {171, 15, 49, "template 171: 15x49, expected 49x15; not loaded"},
+        {350, 13, 13, nullptr},
+        {9, 1, 1, nullptr}, // a number no search names keeps any size
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(
+            SaveBitmapFile(SolidPicture(c.width, c.height, 0x00FF00), TemplatePath(c.number)));
+    }
+    TemplatePack pack(folder_.string());
+    const Image screen = SolidPicture(40, 40, 0x00FF00);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(pack.Get(c.number) != nullptr, c.logged == nullptr);
+            EXPECT_EQ(FindTemplateInBitmap(screen, pack, c.number, 0).has_value(),
+                      c.logged == nullptr);
+        }
+        if (!c.logged) {
+            continue;
+        }
+        int count = 0;
+        for (const std::string& line : lines_) {
+            count += line.find(c.logged) != std::string::npos &&
+                     line.find(TemplatePath(c.number)) != std::string::npos;
+        }
+        EXPECT_EQ(count, 1);
+    }
+    EXPECT_EQ(lines_.size(), 3u);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,23 @@ Reply Body(std::string body) {
     Reply reply;
     reply.body = std::move(body);
     return reply;
+}
+
+// What a captive portal serves with status 200 in place of any file.
+const std::string kPortalPage =
+    "<!DOCTYPE html>\r\n<html><head><title>Wi-Fi: sign in</title></head>\r\n<body>\r\n"
+    "<form action=\"https://portal.example/login\"><input name=\"room\"></form>\r\n"
+    "</body></html>\r\n";
+
+// Bytes of every value, as a damaged or wrong download may bring.
+std::string BinaryJunk(std::size_t size) {
+    std::string bytes;
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes.push_back(static_cast<char>(state >> 24));
+    }
+    return bytes;
 }
 
 // A data folder holding the old files, a settings file naming the server.
@@ -115,7 +133,7 @@ TEST(DataUpdate, FirstRunCreatesTheVersionFileAndFetchesNothing) {
 
 TEST(DataUpdate, TheSameServerVersionFetchesNoDataFile) {
     // Only the digits count: each of these is version 10, like "1.0".
-    for (const char* serverVersion : {"1.0", "10\n", "v1.0 (no changes)"}) {
+    for (const char* serverVersion : {"1.0", "10\n", "1.0\r\n", "01.0"}) {
         Sandbox s;
         s.ServeNew(serverVersion);
         const update::UpdateOutcome outcome = s.Run();
@@ -175,10 +193,31 @@ TEST(DataUpdate, AFailedOrMalformedDownloadKeepsTheOldFiles) {
         {"questions stall", update::kQuestionUrlPath, stall, "velmora.questions.txt: "},
         {"questions without a record", update::kQuestionUrlPath, Body("Hall:star only\n"),
          "holds no question"},
+        {"questions are binary junk", update::kQuestionUrlPath, Body(BinaryJunk(4096)),
+         "velmora.questions.txt gave a malformed file: it is not plain text: "},
+        {"questions are a portal's page", update::kQuestionUrlPath, Body(kPortalPage),
+         "velmora.questions.txt gave a malformed file: 2 of 2 records are malformed, the first "
+         "at line 1 \"<!DOCTYPE html>\" is not a question key"},
+        {"questions in UTF-16", update::kQuestionUrlPath,
+         Body(std::string("\xFF\xFEH\0a\0l\0l\0:\0", 12) + kNewQuestions),
+         "it is not plain text: UTF-16 text"},
         {"scene list with a NUL byte", update::kSceneListUrlPath,
-         Body(std::string("Attic:0x00000002\0\n", 18)), "not text"},
-        {"scene list without a scene line", update::kSceneListUrlPath, Body("<html>\n"),
-         "no scene line"},
+         Body(std::string("Attic:0x00000002\0\n", 18)),
+         "it is not plain text (a NUL byte on line 1)"},
+        {"scene list is binary junk", update::kSceneListUrlPath, Body(BinaryJunk(4096)),
+         "velmora.mps.txt gave a malformed file: it is not plain text ("},
+        {"scene list is a portal's page", update::kSceneListUrlPath, Body(kPortalPage),
+         "velmora.mps.txt gave a malformed file: it is not a scene list: 5 of 5 lines are not "
+         "\"name:ids\" lines, the first at line 1 \"<!DOCTYPE html>\""},
+        {"version file is a portal's page", update::kVersionUrlPath, Body(kPortalPage),
+         "velmora.version.dat gave a malformed file: it is not a version: line 1 "
+         "\"<!DOCTYPE html>\" is not digits and dots"},
+        {"version file is binary junk", update::kVersionUrlPath, Body(BinaryJunk(64)),
+         "velmora.version.dat gave a malformed file: it is not a version: line 1 "},
+        {"version file with words", update::kVersionUrlPath, Body("v1.1 (new scenes)"),
+         "it is not a version: line 1 \"v1.1 (new scenes)\" is not digits and dots"},
+        {"version file of two lines", update::kVersionUrlPath, Body("1.1\n1.2\n"),
+         "it is not a version: line 2 \"1.2\" follows the version"},
     };
     for (const Case& c : cases) {
         Sandbox s;
@@ -200,6 +239,38 @@ TEST(DataUpdate, AFailedOrMalformedDownloadKeepsTheOldFiles) {
         EXPECT_EQ(outcome.text, "Download Failed") << c.name;
         EXPECT_EQ(outcome.caption, "Status") << c.name;
     }
+}
+
+// A download killed with the program leaves its temporary file beside the
+// data files; the next run clears those, and only those.
+TEST(DataUpdate, PartialDownloadsOfAKilledRunAreRemoved) {
+    Sandbox s;
+    s.ServeNew("1.0");
+    for (const char* name : {"questions.txt.0123456789abcdef.part", "mps.txt.fedcba9876543210.part",
+                             "version.new.dat.00000000000000ff.part", "questions.txt.part",
+                             "notes.part", "Korvalen.ini.0123456789abcdef.part"}) {
+        s.folder.Write(name, "Hall:st");
+    }
+    LogCatcher log;
+    EXPECT_EQ(s.Run().end, UpdateEnd::UpToDate);
+    EXPECT_EQ(s.folder.Names(),
+              (std::vector<std::string>{"Korvalen.ini", "Korvalen.ini.0123456789abcdef.part",
+                                        "mps.txt", "notes.part", "questions.txt",
+                                        "questions.txt.part", "version.current.dat"}));
+    EXPECT_EQ(log.CountContaining("left by an interrupted download"), 3);
+    EXPECT_EQ(log.CountContaining("removed questions.txt.0123456789abcdef.part"), 1);
+}
+
+// The run's outcome carries why no question was loaded, for the status line.
+TEST(DataUpdate, TheOutcomeSaysWhyNoQuestionWasLoaded) {
+    Sandbox s;
+    s.ServeNew("1.0");
+    s.folder.Write("questions.txt", std::string("\xFF\xFEH\0a\0l\0l\0", 10));
+    LogCatcher log;
+    const update::UpdateOutcome outcome = s.Run();
+    EXPECT_EQ(outcome.end, UpdateEnd::UpToDate);
+    EXPECT_FALSE(outcome.questionsLoaded);
+    EXPECT_EQ(outcome.questionsProblem, "questions.txt is not plain text (UTF-16 text)");
 }
 
 TEST(DataUpdate, NoServerAddressMeansNoNetwork) {

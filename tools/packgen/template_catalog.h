@@ -1,6 +1,7 @@
 #pragma once
-// Every numbered template bitmap of the practice skin: its size, the largest
-// tolerance it is searched with, its family and how it looks. The generator
+// Every numbered template bitmap of the practice skin: its size (the one
+// KnownTemplates gives), the largest tolerance it is searched with, its family
+// and how it looks. The generator
 // draws the pack from this table and the pack lint checks the pack against it.
 
 #include <string>
