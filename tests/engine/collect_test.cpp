@@ -142,18 +142,90 @@ TEST_F(CollectTest, MatcherWithAPieceInHandOrNoPictureSearchesNothing) {
     EXPECT_THAT(ctx.PairPoints, ElementsAre(Point{120, 90}));
     EXPECT_EQ(ctx.PieceIndexA, 5);
 
-    // No recognised picture, or one past the sheets: no sample is read and
-    // neither the index nor the flag moves.
-    for (const int picture : {-1, 36}) {
+    // No recognised picture: no sample is read and neither the index nor
+    // the flag moves.
+    ctx.PieceAnchor = kNoPoint;
+    ctx.PairPoints.clear();
+    ctx.PiecesExhausted = false;
+    EXPECT_EQ(matcher.MatchPiece(game, 1, -1, tray, 24), kNoPoint);
+    EXPECT_EQ(matcher.LastAttempts(), 0);
+    EXPECT_EQ(ctx.PieceIndexA, 5);
+    EXPECT_FALSE(ctx.PiecesExhausted);
+    EXPECT_THAT(ctx.PairPoints, IsEmpty());
+}
+
+// A picture past a variant's sheets has no piece to find: the pass counts
+// its attempts and gives up like any fruitless one, and says why once.
+TEST_F(CollectTest, PicturePastTheSheetsGivesUpAfterAFullPass) {
+    struct Case {
+        int variant;
+        int picture; // the first row past the variant's sheets
+        int startIndex;
+        int attempts;
+        bool exhausted;
+        const char* sheet;
+    };
+    const Case cases[] = {
+        {1, 36, 0, 6 * 24, true, "sample sheet 258"},
+        {1, 36, 10, 6 * 14, false, "sample sheet 258"},
+        {2, 21, 0, 4 * 24, true, "sample sheet 290"},
+        {3, 24, 0, 7 * 24, true, "sample sheet 290"},
+    };
+    ScanShown(PuzzleBoard());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "variant " << c.variant << " from " << c.startIndex);
         ctx.PieceAnchor = kNoPoint;
         ctx.PairPoints.clear();
         ctx.PiecesExhausted = false;
-        EXPECT_EQ(matcher.MatchPiece(game, 1, picture, tray, 24), kNoPoint) << picture;
-        EXPECT_EQ(matcher.LastAttempts(), 0);
-        EXPECT_EQ(ctx.PieceIndexA, 5);
-        EXPECT_FALSE(ctx.PiecesExhausted);
+        ctx.PieceIndexA = c.startIndex;
+        LogCatcher log;
+        PieceMatcher matcher;
+        for (int call = 0; call < 2; ++call) {
+            EXPECT_EQ(matcher.MatchPiece(game, c.variant, c.picture, {0, 0, 1000, 700}, 24),
+                      kNoPoint);
+            if (call == 0) {
+                EXPECT_EQ(matcher.LastAttempts(), c.attempts);
+                EXPECT_EQ(ctx.PiecesExhausted, c.exhausted);
+            }
+        }
+        EXPECT_TRUE(ctx.PiecesExhausted);
         EXPECT_THAT(ctx.PairPoints, IsEmpty());
+        EXPECT_EQ(ctx.MatchTolerance, 0);
+        EXPECT_EQ(log.CountContaining("picture " + std::to_string(c.picture) + " lies beyond"), 1);
+        EXPECT_EQ(log.CountContaining(c.sheet), 1);
     }
+}
+
+// The picture a puzzle game recognised stays while a matching game follows
+// it. Past the matching sheets, the matcher gives up on the first scan, so
+// the engine's general rules reach the Menu button instead of waiting.
+TEST_F(CollectTest, PictureCarriedIntoTheMatchingGameLetsTheMenuTakeOver) {
+    ScreenSpec puzzle = PuzzleBoard();
+    puzzle.levelTitle = 86;
+    puzzle.piecePicture = 24;
+    puzzle.pieceCount = 28;
+    ScanShown(puzzle);
+    ASSERT_EQ(ctx.GamePhase, kPhasePuzzle);
+    ASSERT_EQ(ctx.PuzzlePicture, 24);
+
+    ScreenSpec match = MatchBoard(0);
+    match.present.push_back(kPosMenuButton);
+    *desk.Pixels(window) = ComposeScreen(ctx.Templates, match);
+    ctx.AutoPlayOn = true;
+    LogCatcher log;
+    std::vector<ActionList> answers;
+    for (int tick = 0; tick < 4; ++tick) {
+        desk.AdvanceMs(1100);
+        const std::string signature = game.ScanScreen();
+        ASSERT_EQ(ctx.GamePhase, kPhaseMatchPieces);
+        ASSERT_EQ(ctx.PuzzlePicture, 24);
+        EXPECT_TRUE(ctx.PiecesExhausted) << tick;
+        EXPECT_THAT(ctx.PairPoints, IsEmpty());
+        answers.push_back(engine.Decide(signature));
+        engine.WaitForPlan();
+    }
+    EXPECT_EQ(answers.back(), ActionList{kPosMenuButton});
+    EXPECT_EQ(log.CountContaining("picture 24 lies beyond"), 1);
 }
 
 // Variants 2 and 3 start at piece 0 on every call; a fruitless pass over the
