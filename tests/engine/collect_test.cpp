@@ -333,6 +333,109 @@ TEST_F(CollectTest, GridOfCellsWithoutAPairCollectsNothing) {
     EXPECT_EQ(ctx.SecondTarget(), ctx.GridCells.front());
 }
 
+// The gap left of a cell and the corners beside it decide: a gap showing
+// the cleared mark (0x981C0B), or the blocked colour (0x7F19C4) unless
+// variant 2's own mark shows, is a target of its own; a matching neighbour
+// is a target when more than 5 pixels of the pair colour 0x557FA5 show in a
+// corner, and a spare otherwise, the spares serving only when no target is
+// found. Colours are painted on the 7 x 11 board of title 62, whose first
+// cell lies at (100, -450), cells 55 apart.
+TEST_F(CollectTest, GapAndCornerColoursDecideTheGridTargets) {
+    // Cell (row 2, column 4) and the gap and corner beside it, relative to
+    // the origin.
+    constexpr Point kCell{100 + 55 * 4, -450 + 55 * 2};
+    constexpr Point kGapPixel{kCell.x - 14, kCell.y};
+    constexpr Point kGapMark{kCell.x - 16, kCell.y - 2};
+    // Alike neighbours: (2, 3) and (2, 4), (4, 7) and (4, 8), and (1, 5)
+    // above (2, 5). A match lies at the left or upper cell's middle, a pixel up.
+    constexpr Point kLeftPair{100 + 55 * 3, -450 + 55 * 2 - 1};
+    constexpr Point kOtherPair{100 + 55 * 7, -450 + 55 * 4 - 1};
+    constexpr Point kUpperCell{100 + 55 * 5, -450 + 55 * 1};
+    constexpr Point kLowerPair{kUpperCell.x, kUpperCell.y + 55 - 1};
+    struct Paint {
+        Point at;
+        int pixels; // in a row from `at`
+        Colour colour;
+    };
+    struct Case {
+        const char* name;
+        int variant;
+        std::vector<std::pair<int, int>> alike; // cells (row * 11 + column) made alike
+        std::vector<Paint> paint;
+        std::vector<Point> expected;
+    };
+    const std::vector<std::pair<int, int>> leftPairs = {{2 * 11 + 3, 2 * 11 + 4},
+                                                        {4 * 11 + 7, 4 * 11 + 8}};
+    const Point corner{kCell.x - 25, kCell.y - 23}; // left corner of (2, 4)
+    const Point lowerCorner{kUpperCell.x - 25, kUpperCell.y + 32};
+    const Case cases[] = {
+        {"no colour, no pair", 0, {}, {}, {}},
+        {"cleared mark", 0, {}, {{kGapPixel, 1, 0x981C0B}}, {kGapMark}},
+        {"cleared mark 25 off", 0, {}, {{kGapPixel, 1, 0x981C24}}, {kGapMark}},
+        {"cleared mark 26 off", 0, {}, {{kGapPixel, 1, 0x981C25}}, {}},
+        {"blocked colour", 0, {}, {{kGapPixel, 1, 0x7F19C4}}, {kGapMark}},
+        {"blocked colour in variant 2", 2, {}, {{kGapPixel, 1, 0x7F19C4}}, {kGapMark}},
+        {"blocked colour beside variant 2's mark",
+         2,
+         {},
+         {{kGapPixel, 1, 0x7F19C4}, {{kGapPixel.x + 2, kGapPixel.y}, 1, 0x2998FB}},
+         {}},
+        {"cleared mark beside variant 8's colour",
+         8,
+         {},
+         {{kGapPixel, 1, 0x981C0B}, {{kGapPixel.x + 2, kGapPixel.y}, 1, 0x2BF0FF}},
+         {}},
+        {"cleared mark beside variant 12's colour",
+         12,
+         {},
+         {{kGapPixel, 1, 0x981C0B}, {{kGapPixel.x + 2, kGapPixel.y}, 1, 0x0021F0}},
+         {}},
+        {"two spares", 0, leftPairs, {}, {kLeftPair, kOtherPair}},
+        {"pair colour in the corner", 0, leftPairs, {{corner, 6, 0x557FA5}}, {kLeftPair}},
+        {"five pixels are too few", 0, leftPairs, {{corner, 5, 0x557FA5}}, {kLeftPair, kOtherPair}},
+        {"pair colour 20 off", 0, leftPairs, {{corner, 6, 0x557FB9}}, {kLeftPair}},
+        {"pair colour 21 off", 0, leftPairs, {{corner, 6, 0x557FBA}}, {kLeftPair, kOtherPair}},
+        // The lower neighbour's corner takes colours up to 30 off.
+        {"lower pair, colour 30 off",
+         0,
+         {{1 * 11 + 5, 2 * 11 + 5}, {4 * 11 + 7, 4 * 11 + 8}},
+         {{lowerCorner, 6, 0x557FC3}},
+         {kLowerPair}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> kinds = DistinctKinds();
+        for (const auto& [first, second] : c.alike) {
+            kinds[static_cast<std::size_t>(second)] = kinds[static_cast<std::size_t>(first)];
+        }
+        ScreenSpec spec = CellGridBoard(kinds);
+        spec.variant = c.variant;
+        Image screen = ComposeScreen(ctx.Templates, spec);
+        const Point o = DefaultOrigin(kPhaseMiniGame);
+        for (const Paint& p : c.paint) {
+            for (int i = 0; i < p.pixels; ++i) {
+                screen.setPixel(o.x + p.at.x + i, o.y + p.at.y, p.colour);
+            }
+        }
+        ShowPicture(screen);
+        for (int tick = 0; tick < 8; ++tick) {
+            desk.AdvanceMs(500);
+            game.ScanScreen();
+            if (ctx.GameLocated) {
+                break;
+            }
+        }
+        ASSERT_EQ(ctx.GamePhase, kPhaseGrid);
+        ASSERT_EQ(Origin(), o);
+        std::vector<Point> expected;
+        for (const Point& p : c.expected) {
+            expected.push_back(At(p));
+        }
+        EXPECT_EQ(ctx.GridCells, expected);
+        EXPECT_EQ(ctx.MatchTolerance, 0);
+    }
+}
+
 TEST_F(CollectTest, EmptyCellBoardCollectsTheEmptyCells) {
     ScreenSpec spec = Composed(kPhaseMiniGame);
     spec.boardEmblem = 286;
