@@ -39,8 +39,9 @@ ScreenSpec MiniGame(int emblem, int title = 0, int variant = 0) {
 class BoardScan : public ScanTest {
   protected:
     // Shows the screen in a new window and scans until it is located.
-    void ScanScreenOf(const ScreenSpec& spec) {
-        Show(spec);
+    void ScanScreenOf(const ScreenSpec& spec) { ScanPicture(ComposeScreen(ctx.Templates, spec)); }
+    void ScanPicture(const Image& picture) {
+        ShowPicture(picture);
         for (int tick = 0; tick < 8; ++tick) {
             desk.AdvanceMs(500);
             game.ScanScreen();
@@ -131,15 +132,7 @@ class ColumnScan : public BoardScan {
                 }
             }
         }
-        ShowPicture(screen);
-        for (int tick = 0; tick < 8; ++tick) {
-            desk.AdvanceMs(500);
-            game.ScanScreen();
-            if (ctx.GameLocated) {
-                break;
-            }
-        }
-        ASSERT_TRUE(ctx.GameLocated);
+        ScanPicture(screen);
         ASSERT_EQ(Origin(), o);
     }
 
@@ -512,25 +505,65 @@ TEST_F(SwapScan, PanelColourAndShapeChooseTheLayout) {
     };
     const Rect greenBoard{315, -449, 663, -62};
     const Rect paleBoard{325, -439, 663, -62};
+    // Blocks of a colour painted over the screen, relative to the origin:
+    // they set the counts that tell the layouts of one panel colour apart.
+    struct Block {
+        Rect rect;
+        Colour colour;
+    };
     struct Case {
         const char* name;
         int variant;
         SwapLayout expected;
+        std::vector<Block> blocks = {};
+        bool samplesDrawn = true; // else a plain panel
     };
+    // 216 x 10 dark pixels in the blue panel's upper and lower measuring strips.
+    const Block upperStrip{{1, -203, 216, -194}, 0x000000};
+    const Block lowerStrip{{1, -163, 216, -154}, 0x000000};
     const Case cases[] = {
         {"brown 4x6", 0, layout(0x9C8763, 4, 6, 62, 27, {33, -427})},
         {"brown 6x7", 0, layout(0x9C8763, 6, 7, 52, 27, {28, -437})},
         {"brown 8x7", 0, layout(0x9C8763, 8, 7, 47, 27, {28, -439})},
         {"green 6x7", 0, layout(0x314F1D, 6, 7, 35, 27, {26, -403}, greenBoard, 1)},
         {"green 8x7", 0, layout(0x314F1D, 8, 7, 35, 27, {26, -403}, greenBoard, 1)},
+        {"green 4x6",
+         0,
+         layout(0x314F1D, 4, 6, 35, 27, {26, -403}, greenBoard, 1),
+         {{{20, 20, 44, 77}, 0x314F1D}}},
         {"pale 4x6", 0, layout(0xA9D2E2, 4, 6, 58, 30, {13, -403}, paleBoard)},
+        {"pale 6x7", 0, layout(0xA9D2E2, 6, 7, 50, 30, {13, -411}, paleBoard)},
+        {"pale 8x7", 0, layout(0xA9D2E2, 8, 7, 45, 30, {13, -416}, paleBoard)},
+        // 28296 - 2160 pixels in the upper strip's rectangle: within 1000 of 26000.
+        {"blue 4x6", 0, layout(0x2986AF, 4, 6, 58, 30, {33, -432}), {upperStrip}, false},
+        // 28296 - 4320 there, and 19656 - 2160 in the lower: within 1000 of 17658.
+        {"blue 6x6",
+         0,
+         layout(0x2986AF, 6, 6, 50, 30, {33, -440}),
+         {upperStrip, lowerStrip},
+         false},
+        // 28296 and 19656: neither.
+        {"blue 8x6", 0, layout(0x2986AF, 8, 6, 45, 30, {33, -445}), {}, false},
         {"red", 0, SwapLayout{}},
         {"red deep", 0, layout(kDefaultSwapPanel, 8, 7, 42, 27, {28, -452})},
         {"red short", 2, layout(kDefaultSwapPanel, 6, 6, 54, 27, {28, -440})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScanScreenOf(SwapGame(Board(c.expected, FullPanel(c.expected), {}), 0, c.variant));
+        const auto samples =
+            c.samplesDrawn ? FullPanel(c.expected) : std::vector<std::vector<int>>{};
+        Image screen =
+            ComposeScreen(ctx.Templates, SwapGame(Board(c.expected, samples, {}), 0, c.variant));
+        const Point o = DefaultOrigin(kPhaseMiniGame);
+        for (const Block& b : c.blocks) {
+            for (int y = b.rect.y1; y <= b.rect.y2; ++y) {
+                for (int x = b.rect.x1; x <= b.rect.x2; ++x) {
+                    screen.setPixel(o.x + x, o.y + y, b.colour);
+                }
+            }
+        }
+        ScanPicture(screen);
+        ASSERT_EQ(Origin(), o);
         ASSERT_EQ(ctx.GamePhase, kPhaseSwap);
         EXPECT_EQ(SettleSwapLayout(game, titles), c.expected);
         EXPECT_TRUE(ctx.SwapTiles.empty());
