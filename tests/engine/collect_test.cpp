@@ -127,6 +127,36 @@ TEST_F(CollectTest, PuzzleMatcherWalksThePiecesAndGivesUpAfterAFullPass) {
     }
 }
 
+// Variant 1 moves a place that lies by the origin's corner mark, within
+// (-20, -29)-(28, 21) of the origin, 10 right and 10 up; the places beside
+// that corner stay where they are. The loose piece shows where its place is
+// found.
+TEST_F(CollectTest, PuzzlePlaceByTheOriginIsMovedOffIt) {
+    struct Case {
+        Point loose; // relative to the origin
+        Point target;
+    };
+    const Case cases[] = {
+        {{20, -20}, {30, -30}}, {{28, -29}, {38, -39}}, {{20, 10}, {30, 0}},
+        {{29, -20}, {29, -20}}, {{20, -30}, {20, -30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loose at " << c.loose.x << "," << c.loose.y);
+        ScreenSpec spec = PuzzleBoard();
+        spec.loosePieces = {{3, c.loose}};
+        ScanShown(spec);
+        ASSERT_EQ(ctx.GamePhase, kPhasePuzzle);
+        ctx.PieceAnchor = kNoPoint;
+        ctx.PairPoints.clear();
+        ctx.PieceIndexA = 0;
+        PieceMatcher matcher;
+        const Rect tray{At({169, -372}).x, At({169, -372}).y, At({758, -35}).x, At({758, -35}).y};
+        EXPECT_EQ(matcher.MatchPiece(game, 1, 0, tray, 24), At(PieceSlotCentre(kPhasePuzzle, 3)));
+        EXPECT_EQ(ctx.PieceTarget, At(c.target));
+        EXPECT_THAT(ctx.PairPoints, ElementsAre(At(c.target)));
+    }
+}
+
 TEST_F(CollectTest, MatcherWithAPieceInHandOrNoPictureSearchesNothing) {
     ScanShown(PuzzleBoard());
     const Rect tray{0, 0, 1000, 700};
