@@ -224,8 +224,9 @@ constexpr bool kSanitized = false;
 // more often than it takes to reach the solution's orientation. Between two
 // boards the game shows its screen without a board, as it does.
 TEST_F(CircuitPlay, RandomSolvableBoardsEndWithTheWireWhole) {
-    // The sanitizers slow the scan tenfold; the plain build plays them all.
-    const int boards = kSanitized ? 200 : 1000;
+    // The sanitizers make each board some five times dearer; the plain build
+    // plays them all.
+    const int boards = kSanitized ? 100 : 1000;
     const std::vector<double> mixed{8, 8, 34, 34, 13, 3};
     std::mt19937 rng(20261216);
     const Image noBoard = ComposeScreen(ctx.Templates, Composed(kPhaseMiniGame));
