@@ -127,12 +127,14 @@ struct PathMarker {
     TileSet visited = 0;
 
     int Visit(int t, int p, bool outermost) {
-        visited |= Bit(t);
         const Mask m = MaskOf(board[static_cast<std::size_t>(t)]);
         const bool enters = outermost ? (m & kLeft) != 0 : CircuitConnects(board, t, p);
         if (!enters) {
             return 0;
         }
+        // Only an entered tile is done with: one reached against a blank side
+        // may still be entered from another.
+        visited |= Bit(t);
         int result = t == endTile ? 1001 : 1;
         if (mark) {
             board[static_cast<std::size_t>(t)].onPath = true;

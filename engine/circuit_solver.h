@@ -21,9 +21,10 @@ int CircuitNeighbour(int tile, CircuitDirection direction);
 // Tile t entered from tile p has the connector facing p.
 bool CircuitConnects(const std::vector<curcuit>& board, int t, int p);
 
-// Floods from `tile` over matching connectors, each tile at most once; the
-// outermost tile must have its left connector. With `mark`, every reached
-// tile gets onPath. Answers the tiles reached, plus 1000 when the end tile is
+// Floods from `tile` over matching connectors, entering each tile at most
+// once (a tile met against a blank side may still be entered from another);
+// the outermost tile must have its left connector. With `mark`, every entered
+// tile gets onPath. Answers the tiles entered, plus 1000 when the end tile is
 // among them.
 int MarkCircuitPath(std::vector<curcuit>& board, int tile, int previous, bool mark, int endTile);
 

@@ -94,9 +94,18 @@ Point PieceMatcher::MatchPiece(GameScreen& game, int variant, int picture, const
     const bool known = variant >= 1 && variant <= 3 && pieceCount > 0;
     if (!IsSet(ctx.PieceAnchor) && known) {
         const VariantRules& rules = kVariants[variant - 1];
-        if (picture < 0 || picture >= rules.placeSheet->rows) {
+        if (picture < 0) {
             ctx.MatchTolerance = 0;
             return ctx.PieceAnchor;
+        }
+        // A picture another game recognised may lie past these sheets: none
+        // of its pieces can be found, and the pass gives up as for any other.
+        const bool beyondSheets = picture >= rules.placeSheet->rows;
+        if (beyondSheets && reportedPictures_.insert({rules.placeSheet->number, picture}).second) {
+            kLog.warning("picture " + std::to_string(picture) + " lies beyond the " +
+                         std::to_string(rules.placeSheet->rows) + " rows of sample sheet " +
+                         std::to_string(rules.placeSheet->number) +
+                         "; its pieces count as not found");
         }
         const int x = game.originX;
         const int y = game.originY;
@@ -121,7 +130,7 @@ Point PieceMatcher::MatchPiece(GameScreen& game, int variant, int picture, const
         Image capture;
         while (index < pieceCount) {
             ++attempts;
-            if (soughtIndex != index) {
+            if (soughtIndex != index && !beyondSheets) {
                 soughtIndex = index;
                 const Image piece = Sample(game, *rules.pieceSheet, index, pieceRow);
                 place = Sample(game, *rules.placeSheet, index, picture);

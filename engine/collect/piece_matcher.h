@@ -8,6 +8,7 @@
 // pack once read.
 
 #include <set>
+#include <utility>
 
 #include "screen/image/image.h"
 #include "util/geometry.h"
@@ -47,11 +48,13 @@ class PieceMatcher {
     // While PieceAnchor is set nothing is searched. A pass over every piece
     // that found nothing sets PiecesExhausted. Appends PieceTarget to
     // PairPoints when both points are set; answers PieceAnchor ((-1, -1):
-    // none). A picture outside the sheets (-1: none recognised), a piece
-    // count below 1 or another variant searches nothing and changes neither
-    // PieceIndexA nor PiecesExhausted. A missing or short sheet finds no
-    // piece it lacks, with one log line per sheet. MatchTolerance is 0
-    // afterwards.
+    // none). No picture (-1: none recognised), a piece count below 1 or
+    // another variant searches nothing and changes neither PieceIndexA nor
+    // PiecesExhausted. A picture past the variant's sheets (one recognised
+    // for the other piece game) finds no piece, so a full pass gives up, with
+    // one log line per sheet and picture; a missing or short sheet likewise
+    // finds no piece it lacks, with one log line per sheet. MatchTolerance
+    // is 0 afterwards.
     Point MatchPiece(GameScreen& game, int variant, int picture, const Rect& searchRect,
                      int pieceCount);
 
@@ -64,4 +67,5 @@ class PieceMatcher {
 
     int lastAttempts_ = 0;
     std::set<int> reportedSheets_;
+    std::set<std::pair<int, int>> reportedPictures_; // (sheet, picture)
 };

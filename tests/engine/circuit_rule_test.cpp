@@ -43,6 +43,12 @@ TEST_F(CircuitRuleTest, AnswersByBoard) {
          {"000000006", "00000000a", "00000000a", "00000000a", "555a55553"},
          {ActionClickTargets},
          8},
+        // The wire climbs from the crossing through tile 27, which the
+        // crossing's right branch meets first against its blank side.
+        {"wire past a tile met first from its blank side",
+         {"ca5555555", "a00000000", "a00000000", "a90000000", "f30000000"},
+         {ActionClickTargets},
+         1},
     };
     for (const Case& c : cases) {
         ctx.CircuitSolution.clear();

@@ -39,8 +39,9 @@ ScreenSpec MiniGame(int emblem, int title = 0, int variant = 0) {
 class BoardScan : public ScanTest {
   protected:
     // Shows the screen in a new window and scans until it is located.
-    void ScanScreenOf(const ScreenSpec& spec) {
-        Show(spec);
+    void ScanScreenOf(const ScreenSpec& spec) { ScanPicture(ComposeScreen(ctx.Templates, spec)); }
+    void ScanPicture(const Image& picture) {
+        ShowPicture(picture);
         for (int tick = 0; tick < 8; ++tick) {
             desk.AdvanceMs(500);
             game.ScanScreen();
@@ -74,7 +75,29 @@ class BoardScan : public ScanTest {
 
 // --- column game
 
-ScreenSpec ColumnGame(std::uint32_t layout, std::vector<Image> cells) {
+// The column's cells, top first, relative to the origin, edges included:
+// each layout's own, by the hash of the patch below the column.
+const std::vector<Rect> kFourCells = {
+    {369, -440, 379, -430},
+    {370, -404, 380, -394},
+    {372, -372, 382, -362},
+    {371, -335, 381, -325},
+};
+const std::vector<Rect> kFiveCells = {
+    {370, -443, 380, -433}, {370, -415, 380, -405}, {371, -387, 381, -377},
+    {370, -356, 380, -346}, {374, -330, 384, -320},
+};
+const std::vector<Rect> kSixCells = {
+    {370, -443, 380, -433}, {370, -421, 380, -411}, {370, -396, 380, -386},
+    {370, -371, 380, -361}, {370, -347, 380, -337}, {370, -324, 380, -314},
+};
+const std::uint32_t kFiveCellHashes[] = {0xE6473CFD, 0x16D6B6AE, 0x240FF214, 0xCE5D7EC2,
+                                         0x669732E0, 0x928B1BA3, 0x7E376299};
+const std::uint32_t kSixCellHashes[] = {0x48D552D7, 0x0D6277F2, 0x33EB291C, 0x448B9E29, 0x4123539A};
+
+// The column game with the patch of the layout hash below the column (0:
+// none), and cell pictures where the composer puts them.
+ScreenSpec ColumnGame(std::uint32_t layout, std::vector<Image> cells = {}) {
     ScreenSpec spec = MiniGame(kColumnEmblem);
     spec.column.layout = layout;
     spec.column.cells = std::move(cells);
@@ -95,6 +118,24 @@ class ColumnScan : public BoardScan {
             ctx.CellHashTable[0][static_cast<std::size_t>(i)] = BitmapHash(Learnt(i));
         }
     }
+
+    // Shows the column with the pictures pasted into the cells, top first.
+    void ScanColumn(std::uint32_t layout, const std::vector<Rect>& cells,
+                    const std::vector<Image>& pictures) {
+        Image screen = ComposeScreen(ctx.Templates, ColumnGame(layout));
+        const Point o = DefaultOrigin(kPhaseMiniGame);
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            for (int y = 0; y < pictures[i].height(); ++y) {
+                for (int x = 0; x < pictures[i].width(); ++x) {
+                    screen.setPixel(o.x + cells[i].x1 + x, o.y + cells[i].y1 + y,
+                                    pictures[i].pixel(x, y));
+                }
+            }
+        }
+        ScanPicture(screen);
+        ASSERT_EQ(Origin(), o);
+    }
+
     // Q lies in the cell, and the drag ends (4 i - 23) pixels beside it.
     void ExpectPairIn(const Rect& cell, int i) {
         ASSERT_EQ(ctx.CellPair.size(), 2u);
@@ -106,35 +147,44 @@ class ColumnScan : public BoardScan {
 };
 
 TEST_F(ColumnScan, FirstCellNotAcceptedIsDraggedLeft) {
-    const std::uint32_t five = ColumnLayoutHashes(5)[0];
-    const std::uint32_t six = ColumnLayoutHashes(6)[3];
     struct Case {
         std::uint32_t layout;
-        int cells;
+        const std::vector<Rect>* cells;
         int unknownCell; // -1: every cell accepted
         bool secondPicture;
     };
-    const Case cases[] = {
-        {0, 4, -1, false},   {0, 4, 2, true},   {five, 5, 4, false}, {five, 5, -1, true},
-        {six, 6, -1, false}, {six, 6, 5, true}, {six, 6, 0, false},
+    std::vector<Case> cases = {
+        {0, &kFourCells, -1, false},
+        {0, &kFourCells, 2, true},
+        {0x12345678, &kFourCells, 3, false}, // a hash of no layout
+        {kSixCellHashes[3], &kSixCells, -1, false},
+        {kSixCellHashes[3], &kSixCells, 0, false},
+        {kFiveCellHashes[0], &kFiveCells, -1, true},
     };
+    // Every layout hash, with its last cell the unknown one.
+    for (const std::uint32_t layout : kFiveCellHashes) {
+        cases.push_back({layout, &kFiveCells, 4, false});
+    }
+    for (const std::uint32_t layout : kSixCellHashes) {
+        cases.push_back({layout, &kSixCells, 5, true});
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "layout " << c.layout << " unknown " << c.unknownCell);
+        SCOPED_TRACE(testing::Message() << std::hex << "layout " << c.layout << std::dec
+                                        << " unknown " << c.unknownCell);
         std::vector<Image> pictures = {skin::AcceptedCellPicture(c.secondPicture ? 1 : 0)};
-        for (int i = 1; i < c.cells; ++i) {
-            pictures.push_back(Learnt(i));
+        for (std::size_t i = 1; i < c.cells->size(); ++i) {
+            pictures.push_back(Learnt(static_cast<int>(i)));
         }
         if (c.unknownCell >= 0) {
             pictures[static_cast<std::size_t>(c.unknownCell)] = kUnknown;
         }
-        ScanScreenOf(ColumnGame(c.layout, pictures));
+        ScanColumn(c.layout, *c.cells, pictures);
         ASSERT_EQ(ctx.GamePhase, kPhaseColumn);
-        const std::vector<Rect> cells = ColumnCellsFor(c.layout);
-        ASSERT_EQ(static_cast<int>(cells.size()), c.cells);
         if (c.unknownCell < 0) {
             EXPECT_TRUE(ctx.CellPair.empty());
         } else {
-            ExpectPairIn(cells[static_cast<std::size_t>(c.unknownCell)], c.unknownCell);
+            ExpectPairIn((*c.cells)[static_cast<std::size_t>(c.unknownCell)], c.unknownCell);
+            ASSERT_EQ(ctx.CellPair.size(), 2u);
             const Move move = Decide();
             EXPECT_EQ(move.actions, ActionList{ActionMove});
             EXPECT_EQ(move.first, ctx.CellPair[0]);
@@ -146,34 +196,33 @@ TEST_F(ColumnScan, FirstCellNotAcceptedIsDraggedLeft) {
 }
 
 TEST_F(ColumnScan, RelearningTakesTheFirstEntryThatDiffers) {
-    const std::vector<Rect> cells = ColumnCellsFor(0);
     // An unknown top cell: entry 0 takes its hash, yet it is dragged this
     // time; from the next scan on it is accepted.
     ctx.RelearnCellHash = true;
-    ScanScreenOf(ColumnGame(0, {kUnknown, Learnt(1), Learnt(2), Learnt(3)}));
+    ScanColumn(0, kFourCells, {kUnknown, Learnt(1), Learnt(2), Learnt(3)});
     EXPECT_FALSE(ctx.RelearnCellHash);
     EXPECT_EQ(ctx.CellHashTable[0][0], BitmapHash(kUnknown));
-    EXPECT_EQ(ctx.CellHashTable[1][0], skin::kAcceptedCellHashes[1]);
-    ExpectPairIn(cells[0], 0);
+    EXPECT_EQ(ctx.CellHashTable[1][0], 0x53AF13B9u);
+    ExpectPairIn(kFourCells[0], 0);
     game.ScanScreen();
     EXPECT_TRUE(ctx.CellPair.empty());
 
     // A known top cell spends the flag on its other entry; the unknown cell
     // below learns nothing and is dragged.
-    ctx.CellHashTable[0][0] = skin::kAcceptedCellHashes[0];
+    ctx.CellHashTable[0][0] = 0xCBF99129u;
     ctx.RelearnCellHash = true;
-    ScanScreenOf(ColumnGame(0, {skin::AcceptedCellPicture(0), kUnknown, Learnt(2), Learnt(3)}));
+    ScanColumn(0, kFourCells, {skin::AcceptedCellPicture(0), kUnknown, Learnt(2), Learnt(3)});
     EXPECT_FALSE(ctx.RelearnCellHash);
-    EXPECT_EQ(ctx.CellHashTable[0][0], skin::kAcceptedCellHashes[0]);
-    EXPECT_EQ(ctx.CellHashTable[1][0], skin::kAcceptedCellHashes[0]);
+    EXPECT_EQ(ctx.CellHashTable[0][0], 0xCBF99129u);
+    EXPECT_EQ(ctx.CellHashTable[1][0], 0xCBF99129u);
     EXPECT_EQ(ctx.CellHashTable[0][1], BitmapHash(Learnt(1)));
     EXPECT_EQ(ctx.CellHashTable[1][1], kNoCellHash);
-    ExpectPairIn(cells[1], 1);
+    ExpectPairIn(kFourCells[1], 1);
 
     // Another screen empties the pair; what was learnt stays.
     ScanScreenOf(Composed(4, {25}));
     EXPECT_TRUE(ctx.CellPair.empty());
-    EXPECT_EQ(ctx.CellHashTable[1][0], skin::kAcceptedCellHashes[0]);
+    EXPECT_EQ(ctx.CellHashTable[1][0], 0xCBF99129u);
 }
 
 // --- drag game
@@ -456,25 +505,65 @@ TEST_F(SwapScan, PanelColourAndShapeChooseTheLayout) {
     };
     const Rect greenBoard{315, -449, 663, -62};
     const Rect paleBoard{325, -439, 663, -62};
+    // Blocks of a colour painted over the screen, relative to the origin:
+    // they set the counts that tell the layouts of one panel colour apart.
+    struct Block {
+        Rect rect;
+        Colour colour;
+    };
     struct Case {
         const char* name;
         int variant;
         SwapLayout expected;
+        std::vector<Block> blocks = {};
+        bool samplesDrawn = true; // else a plain panel
     };
+    // 216 x 10 dark pixels in the blue panel's upper and lower measuring strips.
+    const Block upperStrip{{1, -203, 216, -194}, 0x000000};
+    const Block lowerStrip{{1, -163, 216, -154}, 0x000000};
     const Case cases[] = {
         {"brown 4x6", 0, layout(0x9C8763, 4, 6, 62, 27, {33, -427})},
         {"brown 6x7", 0, layout(0x9C8763, 6, 7, 52, 27, {28, -437})},
         {"brown 8x7", 0, layout(0x9C8763, 8, 7, 47, 27, {28, -439})},
         {"green 6x7", 0, layout(0x314F1D, 6, 7, 35, 27, {26, -403}, greenBoard, 1)},
         {"green 8x7", 0, layout(0x314F1D, 8, 7, 35, 27, {26, -403}, greenBoard, 1)},
+        {"green 4x6",
+         0,
+         layout(0x314F1D, 4, 6, 35, 27, {26, -403}, greenBoard, 1),
+         {{{20, 20, 44, 77}, 0x314F1D}}},
         {"pale 4x6", 0, layout(0xA9D2E2, 4, 6, 58, 30, {13, -403}, paleBoard)},
+        {"pale 6x7", 0, layout(0xA9D2E2, 6, 7, 50, 30, {13, -411}, paleBoard)},
+        {"pale 8x7", 0, layout(0xA9D2E2, 8, 7, 45, 30, {13, -416}, paleBoard)},
+        // 28296 - 2160 pixels in the upper strip's rectangle: within 1000 of 26000.
+        {"blue 4x6", 0, layout(0x2986AF, 4, 6, 58, 30, {33, -432}), {upperStrip}, false},
+        // 28296 - 4320 there, and 19656 - 2160 in the lower: within 1000 of 17658.
+        {"blue 6x6",
+         0,
+         layout(0x2986AF, 6, 6, 50, 30, {33, -440}),
+         {upperStrip, lowerStrip},
+         false},
+        // 28296 and 19656: neither.
+        {"blue 8x6", 0, layout(0x2986AF, 8, 6, 45, 30, {33, -445}), {}, false},
         {"red", 0, SwapLayout{}},
         {"red deep", 0, layout(kDefaultSwapPanel, 8, 7, 42, 27, {28, -452})},
         {"red short", 2, layout(kDefaultSwapPanel, 6, 6, 54, 27, {28, -440})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScanScreenOf(SwapGame(Board(c.expected, FullPanel(c.expected), {}), 0, c.variant));
+        const auto samples =
+            c.samplesDrawn ? FullPanel(c.expected) : std::vector<std::vector<int>>{};
+        Image screen =
+            ComposeScreen(ctx.Templates, SwapGame(Board(c.expected, samples, {}), 0, c.variant));
+        const Point o = DefaultOrigin(kPhaseMiniGame);
+        for (const Block& b : c.blocks) {
+            for (int y = b.rect.y1; y <= b.rect.y2; ++y) {
+                for (int x = b.rect.x1; x <= b.rect.x2; ++x) {
+                    screen.setPixel(o.x + x, o.y + y, b.colour);
+                }
+            }
+        }
+        ScanPicture(screen);
+        ASSERT_EQ(Origin(), o);
         ASSERT_EQ(ctx.GamePhase, kPhaseSwap);
         EXPECT_EQ(SettleSwapLayout(game, titles), c.expected);
         EXPECT_TRUE(ctx.SwapTiles.empty());
@@ -693,9 +782,9 @@ TEST(SwapBoardSearch, AnswersAsThePlainLoop) {
 // looks for can be found on them by accident.
 TEST_F(BoardScan, NoTemplateMatchesOnTheBoards) {
     std::vector<std::pair<std::string, ScreenSpec>> screens;
-    ScreenSpec column = ColumnGame(ColumnLayoutHashes(6)[1],
-                                   {skin::AcceptedCellPicture(0), skin::AcceptedCellPicture(1),
-                                    Learnt(2), Learnt(3), Learnt(4), kUnknown});
+    ScreenSpec column =
+        ColumnGame(kSixCellHashes[1], {skin::AcceptedCellPicture(0), skin::AcceptedCellPicture(1),
+                                       Learnt(2), Learnt(3), Learnt(4), kUnknown});
     screens.push_back({"column", column});
     ScreenSpec drag = DragGame(0, {81, 40, 0, 81, 60, 81}, 0x31363E);
     drag.drag.pieces = {120, 220, 320, 420, 520, 620};

@@ -92,14 +92,79 @@ class MiniGameScan : public ScanTest {
     std::vector<CellCall> cellCalls;
 };
 
-// Every row of the chain is found in its place and decides the phase; the
-// rows of scene variant 13 are shown in that variant.
+// The chain's rows: the emblem, the rectangle it is sought in (relative to
+// the origin, edges included), the game it stands for, and whether only
+// scene variant 13 has it.
+struct EmblemRow {
+    int emblem;
+    Rect rect;
+    int phase;
+    bool variant13;
+};
+const EmblemRow kEmblemRows[] = {
+    {287, {638, -111, 660, -89}, 19, false},  {326, {25, -434, 80, -390}, 19, false},
+    {351, {29, -124, 55, -98}, 19, false},    {364, {35, -238, 64, -216}, 19, false},
+    {376, {35, -238, 64, -216}, 19, false},   {383, {35, -238, 64, -216}, 19, false},
+    {391, {35, -238, 64, -216}, 19, false},   {403, {260, -483, 310, -457}, 19, false},
+    {408, {260, -483, 310, -457}, 19, false}, {411, {260, -483, 310, -457}, 19, false},
+    {418, {260, -483, 310, -457}, 19, false}, {423, {30, -287, 70, -247}, 19, true},
+    {333, {92, -302, 126, -259}, 24, false},  {355, {25, -309, 89, -242}, 24, false},
+    {367, {7, -169, 55, -124}, 24, false},    {386, {32, -169, 80, -124}, 24, false},
+    {405, {52, -119, 150, -44}, 24, false},   {417, {52, -119, 150, -44}, 24, false},
+    {330, {60, -136, 97, -102}, 22, false},   {356, {554, -457, 640, -406}, 22, false},
+    {368, {63, -145, 108, -108}, 22, false},  {377, {63, -145, 108, -108}, 22, false},
+    {384, {63, -145, 108, -108}, 22, false},  {389, {63, -145, 108, -108}, 22, false},
+    {402, {63, -145, 108, -108}, 22, false},  {414, {63, -145, 108, -108}, 22, false},
+    {421, {63, -145, 108, -108}, 22, false},  {424, {91, -97, 119, -69}, 22, true},
+    {286, {669, -67, 701, -35}, 14, false},   {329, {587, -491, 619, -463}, 21, false},
+    {353, {232, -64, 262, -34}, 21, false},   {366, {187, -79, 253, -22}, 21, false},
+    {387, {187, -79, 253, -22}, 21, false},   {395, {187, -79, 253, -22}, 21, false},
+    {404, {219, -501, 292, -392}, 21, false}, {406, {219, -501, 292, -392}, 21, false},
+    {412, {219, -501, 292, -392}, 21, false}, {416, {219, -501, 292, -392}, 21, false},
+    {426, {232, -267, 260, -239}, 21, false}, {288, {672, -21, 700, 7}, 10, false},
+};
+
+// Each emblem decides its game when it lies in either corner of its
+// rectangle, and is not found one pixel beyond any edge of it. The rows of
+// scene variant 13 are shown in that variant.
 TEST_F(MiniGameScan, EveryEmblemClassifiesItsGame) {
-    for (const MiniGameRow& row : MiniGameRows()) {
-        SCOPED_TRACE(testing::Message() << "template " << row.templateNumber);
-        ScanScreenOf(MiniGame(row.templateNumber, 0, row.variant13Only ? 13 : 0));
-        EXPECT_EQ(ctx.GamePhase, row.phase);
-        EXPECT_EQ(ctx.MatchTolerance, 0);
+    int shownVariant = -1;
+    for (const EmblemRow& row : kEmblemRows) {
+        SCOPED_TRACE(testing::Message() << "template " << row.emblem);
+        const Image* emblem = ctx.Templates.Get(row.emblem);
+        ASSERT_NE(emblem, nullptr);
+        const int w = emblem->width();
+        const int h = emblem->height();
+        // The emblem's top-left corner, and whether it lies inside.
+        struct Place {
+            Point topLeft;
+            bool inside;
+        };
+        const Place places[] = {
+            {{row.rect.x1, row.rect.y1}, true},
+            {{row.rect.x2 - w + 1, row.rect.y2 - h + 1}, true},
+            {{row.rect.x1 - 1, row.rect.y1}, false},
+            {{row.rect.x1, row.rect.y1 - 1}, false},
+            {{row.rect.x2 - w + 2, row.rect.y2 - h + 1}, false},
+            {{row.rect.x2 - w + 1, row.rect.y2 - h + 2}, false},
+        };
+        const int variant = row.variant13 ? 13 : 0;
+        if (variant != shownVariant) {
+            // Another skin's screen is located afresh.
+            ScanScreenOf(MiniGame(0, 0, variant));
+            shownVariant = variant;
+        }
+        for (const Place& place : places) {
+            ScreenSpec spec = MiniGame(0, 0, variant);
+            // Drawn centred on this point.
+            spec.templatesAt[row.emblem] = {place.topLeft.x + w / 2, place.topLeft.y + h / 2};
+            *desk.Pixels(window) = ComposeScreen(ctx.Templates, spec);
+            desk.AdvanceMs(500);
+            game.ScanScreen();
+            EXPECT_EQ(ctx.GamePhase, place.inside ? row.phase : kPhaseMiniGame)
+                << "top-left at " << place.topLeft.x << "," << place.topLeft.y;
+            EXPECT_EQ(ctx.MatchTolerance, 0);
+        }
     }
     ScanScreenOf(MiniGame(0));
     EXPECT_EQ(ctx.GamePhase, kPhaseMiniGame);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -62,6 +63,17 @@ class WindowScreen : public platform::Screen {
             return *picture;
         }
         return CropBitmap(*picture, r);
+    }
+    // The whole window into the scan's own picture, reusing its memory, as the
+    // real captures do every frame.
+    void CaptureInto(const Rect& r, Image& out) override {
+        const Image* picture = desk_.Pixels(window_);
+        if (!picture || r != Rect{0, 0, picture->width() - 1, picture->height() - 1}) {
+            out = Capture(r);
+            return;
+        }
+        out.Reshape(picture->width(), picture->height());
+        std::memcpy(out.data(), picture->data(), picture->byteCount());
     }
     void DrawFrameOnWindow(WindowId window, const Rect& rect, Colour pen) override {
         desk_.DrawFrameOnWindow(window, rect, pen);
