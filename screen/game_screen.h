@@ -68,7 +68,9 @@ class GameScreen {
 
     // --- capture and searches on the game window
     // Replaces WindowCapture with the window's outer rectangle, right and bottom
-    // edges included; a vanished window leaves an empty capture.
+    // edges included, cut to its top-left 8192 x 8192 pixels (logged once per
+    // window size); a vanished window, or one whose capture finds no memory,
+    // leaves an empty capture.
     void RefreshWindowCapture(WindowId window);
     // The desktop window copies from the live screen (screen coordinates);
     // any other window cuts from WindowCapture (window coordinates).
@@ -157,4 +159,6 @@ class GameScreen {
         std::optional<Point> found;
     };
     FuzzyMemo fuzzyMemo_;
+    // The outer size of the window whose cut capture was last logged.
+    Point cutCaptureLoggedFor_{};
 };

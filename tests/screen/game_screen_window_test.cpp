@@ -139,6 +139,27 @@ TEST_F(GameScreenTest, CaptureTakesOuterRectangleWithBothEdges) {
     EXPECT_EQ(game->CountColour(w, 0x00FF00, {0, 0, 600, 500}, 0), 0);
 }
 
+TEST_F(GameScreenTest, HugeWindowCaptureIsCutToItsTopLeftAndLoggedOnce) {
+    // As large as the window system lets a window grow; its pixels are the
+    // game picture at the top-left and black beyond.
+    constexpr int kLargestSide = 32767;
+    constexpr int kCaptureSide = 8192;
+    Image pixels(1000, 800);
+    pixels.fill(kWindowGrey);
+    PasteCentred(pixels, AddTemplate(433), {300, 200});
+    WindowInfo info = Browser(kLargestSide, kLargestSide);
+    info.origin = {0, 0};
+    const WindowId w = desk.AddWindow(info, pixels);
+    for (int tick = 0; tick < 2; ++tick) {
+        EXPECT_NO_THROW(game->LocateGameArea());
+        EXPECT_EQ(ctx.WindowCapture.width(), kCaptureSide);
+        EXPECT_EQ(ctx.WindowCapture.height(), kCaptureSide);
+    }
+    EXPECT_EQ(quiet.CountContaining("its capture is cut to the top-left 8192x8192"), 1);
+    // What was taken is the window's own picture, at window coordinates.
+    EXPECT_EQ(game->FindTemplateInRegion(w, 433, {0, 0, 999, 799}), (Point{300, 200}));
+}
+
 TEST_F(GameScreenTest, SnapshotsCropOnceAndCursorAreaComesFromScreen) {
     const WindowId w = AddGameWindow(433, {300, 200});
     ASSERT_TRUE(game->LocateGameArea());
