@@ -50,7 +50,8 @@ class GameScreen {
     bool IsGameInFront();
     bool BringGameToFront();
     bool IsPrimaryButtonDown();
-    // Visible, titled, large enough top-level windows in Z order, topmost first.
+    // Shown (visible, not minimised, on the current desktop), titled, large
+    // enough top-level windows that take clicks, in Z order, topmost first.
     std::vector<platform::WindowInfo> EnumerateCandidateWindows();
     bool FindGameWindow();
     // One locate step: find the window, capture it, find and classify the game.

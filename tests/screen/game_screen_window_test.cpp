@@ -41,6 +41,12 @@ TEST_F(GameScreenTest, CandidatesSkipWhatCannotShowTheGame) {
     WindowInfo dialog = Plain("a dialog");
     dialog.type = WindowType::Dialog;
     desk.AddWindow(dialog);
+    WindowInfo overlay = Plain("click-through overlay");
+    overlay.clickThrough = true;
+    desk.AddWindow(overlay);
+    WindowInfo elsewhere = Plain("on another desktop");
+    elsewhere.offDesktop = true;
+    desk.AddWindow(elsewhere);
 
     std::vector<std::string> titles;
     for (const auto& c : game->EnumerateCandidateWindows()) {
@@ -59,6 +65,24 @@ TEST_F(GameScreenTest, TopmostCandidateOtherThanOurDialog) {
     desk.RemoveWindow(lower);
     EXPECT_FALSE(game->FindGameWindow());
     EXPECT_FALSE(game->IsWindowKnown());
+}
+
+TEST_F(GameScreenTest, OverlayOverTheBrowserIsPassedOverAndOtherDesktopsDropTheGame) {
+    const WindowId browser = desk.AddWindow(Plain("game"));
+    WindowInfo overlay = Plain("overlay", 1920, 1080);
+    overlay.clickThrough = true;
+    desk.AddWindow(overlay);
+    ASSERT_TRUE(game->FindGameWindow());
+    EXPECT_EQ(game->gameWindow, browser);
+
+    // Confirmed, then moved to another desktop: no longer the game window.
+    game->originX = 100;
+    game->originY = 80;
+    ASSERT_TRUE(game->FindGameWindow());
+    ASSERT_EQ(ctx.ConfirmedGameWindow, browser);
+    desk.Info(browser)->offDesktop = true;
+    EXPECT_FALSE(game->FindGameWindow());
+    EXPECT_EQ(ctx.ConfirmedGameWindow, kNoWindow);
 }
 
 TEST_F(GameScreenTest, ConfirmedWindowKeptWhileVisible) {
