@@ -1,6 +1,8 @@
 // How fast the template search is against two references: a plain read of
 // the capture's bytes (the floor any search pays) and OpenCV's matchTemplate
-// doing the same first-match job. Prints the ratios after the runs.
+// doing the same first-match job; and the mismatch-budget search against the
+// plain per-position walk, at its worst on noise where no position passes.
+// Prints the ratios after the runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +23,10 @@
 namespace {
 
 constexpr int kWidth = 1000, kHeight = 800, kTemplateSize = 23;
+// The fuzzy search's worst case: every position spends its whole budget.
+constexpr int kNoiseWidth = 300, kNoiseHeight = 300, kNoiseTemplateSize = 100;
+constexpr int kWorstPercent = 50;
+constexpr int kHomeIconPercent = 15;
 
 struct Scene {
     Image capture;
@@ -29,6 +35,19 @@ struct Scene {
 
 // The busy capture and the emblem, pasted at the bottom-right corner, left
 // out, or replaced by a piece of the picture itself.
+// Every byte drawn at random: next to no pixel of two such pictures agrees.
+Image NoisePicture(int width, int height, std::uint64_t seed) {
+    SampleRandom random(seed);
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = image.row(y);
+        for (std::size_t i = 0; i < image.stride(); ++i) {
+            p[i] = static_cast<std::uint8_t>(random.next());
+        }
+    }
+    return image;
+}
+
 const Scene& SceneFor(const std::string& name) {
     static std::map<std::string, Scene> scenes = [] {
         std::map<std::string, Scene> s;
@@ -40,6 +59,8 @@ const Scene& SceneFor(const std::string& name) {
         s["absent"] = {busy, emblem};
         s["busy"] = {busy, CropBitmap(busy, Rect{610, 440, 610 + kTemplateSize - 1,
                                                  440 + kTemplateSize - 1})};
+        s["noise"] = {NoisePicture(kNoiseWidth, kNoiseHeight, 1),
+                      NoisePicture(kNoiseTemplateSize, kNoiseTemplateSize, 2)};
         return s;
     }();
     return scenes.at(name);
@@ -95,6 +116,35 @@ std::optional<Point> OpenCvFirstMatch(const Image& image, const Image& tmpl, int
     return std::nullopt;
 }
 
+// The reference of the mismatch-budget search: every position walked pixel
+// by pixel, given up once its failing pixels exceed the budget.
+std::optional<Point> PerPositionFuzzy(const Image& image, const Image& tmpl, int tolerance,
+                                      int percent) {
+    const int w = tmpl.width(), h = tmpl.height();
+    const int budget = static_cast<int>(static_cast<float>(percent / 100.0 * (w * h)));
+    for (int top = 0; top <= image.height() - h; ++top) {
+        for (int left = 0; left <= image.width() - w; ++left) {
+            int failing = 0;
+            for (int r = 0; r < h && failing <= budget; ++r) {
+                const std::uint8_t* a = image.row(top + r) + left * 3;
+                const std::uint8_t* b = tmpl.row(r);
+                for (int c = 0; c < w; ++c, a += 3, b += 3) {
+                    const bool near = std::abs(a[0] - b[0]) <= tolerance &&
+                                      std::abs(a[1] - b[1]) <= tolerance &&
+                                      std::abs(a[2] - b[2]) <= tolerance;
+                    if (!near && ++failing > budget) {
+                        break;
+                    }
+                }
+            }
+            if (failing <= budget) {
+                return Point{left + w / 2, top + h / 2};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::string Answer(const std::optional<Point>& p) {
     return p ? std::to_string(p->x) + "," + std::to_string(p->y) : "none";
 }
@@ -117,12 +167,29 @@ void BM_FindTemplate(benchmark::State& state, const std::string& scene, int tole
     state.SetLabel(Answer(found));
 }
 
-void BM_FindTemplateFuzzy(benchmark::State& state, const std::string& scene, int tolerance) {
+void BM_FindTemplateFuzzy(benchmark::State& state, const std::string& scene, int tolerance,
+                          int percent) {
     const Scene& s = SceneFor(scene);
     std::optional<Point> found;
     for (auto _ : state) {
-        found = FindTemplateFuzzy(s.capture, s.tmpl, tolerance, 15);
+        found = FindTemplateFuzzy(s.capture, s.tmpl, tolerance, percent);
         benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(Answer(found));
+}
+
+void BM_PerPositionFuzzy(benchmark::State& state, const std::string& scene, int tolerance,
+                         int percent) {
+    const Scene& s = SceneFor(scene);
+    const std::optional<Point> ours = FindTemplateFuzzy(s.capture, s.tmpl, tolerance, percent);
+    std::optional<Point> found;
+    for (auto _ : state) {
+        found = PerPositionFuzzy(s.capture, s.tmpl, tolerance, percent);
+        benchmark::DoNotOptimize(found);
+    }
+    if (found != ours) {
+        state.SkipWithError(
+            ("the reference answered " + Answer(found) + ", ours " + Answer(ours)).c_str());
     }
     state.SetLabel(Answer(found));
 }
@@ -190,6 +257,21 @@ void PrintRatio(const RatioReporter& r, const std::string& what, const std::stri
     std::printf("%-46s %9.1fx cpu %9.1fx real  (%s)\n", what.c_str(), cpu, real, goal);
 }
 
+// The home icon's search as the locate step runs it, and the worst case.
+struct FuzzyCase {
+    const char* scene;
+    int percent;
+    const char* goal;
+    std::string suffix() const {
+        return std::string("/") + scene + "/percent:" + std::to_string(percent) + "/tolerance:0";
+    }
+};
+const FuzzyCase kFuzzyCases[] = {
+    {"bottom_right", kHomeIconPercent, "goal: at least 1"},
+    {"absent", kHomeIconPercent, "goal: at least 1"},
+    {"noise", kWorstPercent, "goal: at least 2"},
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -204,10 +286,12 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    for (const char* scene : {"bottom_right", "absent"}) {
-        benchmark::RegisterBenchmark(
-            ("FindTemplateFuzzy15/" + std::string(scene) + "/tolerance:0").c_str(),
-            BM_FindTemplateFuzzy, scene, 0)
+    for (const FuzzyCase& c : kFuzzyCases) {
+        benchmark::RegisterBenchmark(("FindTemplateFuzzy" + c.suffix()).c_str(),
+                                     BM_FindTemplateFuzzy, c.scene, 0, c.percent)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("PerPositionFuzzy" + c.suffix()).c_str(), BM_PerPositionFuzzy,
+                                     c.scene, 0, c.percent)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("RegionHash/49x11", BM_RegionHash);
@@ -230,6 +314,12 @@ int main(int argc, char** argv) {
                        "OpenCv/" + std::string(scene) + t, "FindTemplate/" + std::string(scene) + t,
                        "goal: at least 100");
         }
+    }
+    for (const FuzzyCase& c : kFuzzyCases) {
+        PrintRatio(reporter,
+                   "per-position walk / ours, " + std::string(c.scene) + ", fuzzy " +
+                       std::to_string(c.percent),
+                   "PerPositionFuzzy" + c.suffix(), "FindTemplateFuzzy" + c.suffix(), c.goal);
     }
     benchmark::Shutdown();
     return 0;

@@ -43,6 +43,13 @@ struct WindowInfo {
     WindowType type = WindowType::Normal;
     // The window belongs to this very process.
     bool ownProcess = false;
+    // Clicks pass through it to the windows below, as through an overlay
+    // (Windows: the WS_EX_TRANSPARENT style; X11: an empty input shape).
+    bool clickThrough = false;
+    // The window system keeps it off the screen although it counts as shown:
+    // it lies on another virtual desktop than the current one (X11:
+    // _NET_WM_DESKTOP), or is cloaked (Windows).
+    bool offDesktop = false;
 
     // The outer rectangle as the window system reports it: x2 and y2 lie one
     // past the last pixel, so width = x2 - x1 and height = y2 - y1.

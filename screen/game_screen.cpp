@@ -2,6 +2,9 @@
 
 #include "data/question_file.h"
 
+#include <algorithm>
+#include <string>
+
 #include "screen/image/bitmap_ops.h"
 #include "screen/image/matching.h"
 #include "util/executable.h"
@@ -9,7 +12,11 @@
 
 namespace {
 const Logger kLog("screen");
-}
+
+// Far more than a game page and its search margins ever need: a window
+// stretched to the window system's limit would cost gigabytes a capture.
+constexpr int kMaxWindowCaptureSidePx = 8192;
+} // namespace
 
 GameScreen::GameScreen(Context& ctx, platform::Desktop& desktop, platform::Screen& screen,
                        platform::Input& input, platform::Clock& clock)
@@ -73,7 +80,18 @@ void GameScreen::RefreshWindowCapture(WindowId window) {
     }
     // The outer rectangle's right and bottom edges are both taken, as the
     // window system reports them.
-    screen_.CaptureInto(info->OuterRect(), ctx_.WindowCapture);
+    const Rect outer = info->OuterRect();
+    Rect wanted = outer;
+    wanted.x2 = std::min(wanted.x2, wanted.x1 + kMaxWindowCaptureSidePx - 1);
+    wanted.y2 = std::min(wanted.y2, wanted.y1 + kMaxWindowCaptureSidePx - 1);
+    const Point outerSize{outer.width(), outer.height()};
+    if (wanted != outer && cutCaptureLoggedFor_ != outerSize) {
+        kLog.info("the game window is " + std::to_string(info->width) + "x" +
+                  std::to_string(info->height) + " pixels: its capture is cut to the top-left " +
+                  std::to_string(wanted.width()) + "x" + std::to_string(wanted.height()));
+    }
+    cutCaptureLoggedFor_ = wanted != outer ? outerSize : Point{};
+    screen_.CaptureInto(wanted, ctx_.WindowCapture);
 }
 
 Image GameScreen::CaptureRegion(WindowId window, const Rect& rect) {

@@ -50,7 +50,8 @@ class GameScreen {
     bool IsGameInFront();
     bool BringGameToFront();
     bool IsPrimaryButtonDown();
-    // Visible, titled, large enough top-level windows in Z order, topmost first.
+    // Shown (visible, not minimised, on the current desktop), titled, large
+    // enough top-level windows that take clicks, in Z order, topmost first.
     std::vector<platform::WindowInfo> EnumerateCandidateWindows();
     bool FindGameWindow();
     // One locate step: find the window, capture it, find and classify the game.
@@ -68,7 +69,9 @@ class GameScreen {
 
     // --- capture and searches on the game window
     // Replaces WindowCapture with the window's outer rectangle, right and bottom
-    // edges included; a vanished window leaves an empty capture.
+    // edges included, cut to its top-left 8192 x 8192 pixels (logged once per
+    // window size); a vanished window, or one whose capture finds no memory,
+    // leaves an empty capture.
     void RefreshWindowCapture(WindowId window);
     // The desktop window copies from the live screen (screen coordinates);
     // any other window cuts from WindowCapture (window coordinates).
@@ -157,4 +160,6 @@ class GameScreen {
         std::optional<Point> found;
     };
     FuzzyMemo fuzzyMemo_;
+    // The outer size of the window whose cut capture was last logged.
+    Point cutCaptureLoggedFor_{};
 };

@@ -11,12 +11,18 @@ const Logger kLog("screen");
 // Smaller windows cannot hold the game; the limits themselves are too small.
 constexpr int kMinimumWidthExclusive = 450;
 constexpr int kMinimumHeightExclusive = 400;
+
+// On the screen now, as the user sees it.
+bool Shown(const platform::WindowInfo& window) {
+    return window.visible && !window.minimised && !window.offDesktop;
+}
 } // namespace
 
 std::vector<platform::WindowInfo> GameScreen::EnumerateCandidateWindows() {
     std::vector<platform::WindowInfo> candidates;
     for (auto& window : desktop_.TopLevelWindows()) {
-        if (!window.visible || window.minimised || window.title.empty()) {
+        // An overlay that lets clicks through cannot be played, whatever it shows.
+        if (!Shown(window) || window.clickThrough || window.title.empty()) {
             continue;
         }
         if (platform::IsExcludedWindow(window)) {
@@ -36,7 +42,7 @@ bool GameScreen::FindGameWindow() {
 
     if (ctx_.ConfirmedGameWindow != kNoWindow && ctx_.ConfirmedGameWindow != desktopWindow) {
         const auto confirmed = desktop_.Describe(ctx_.ConfirmedGameWindow);
-        if (confirmed && confirmed->visible && !confirmed->minimised) {
+        if (confirmed && Shown(*confirmed)) {
             gameWindow = ctx_.ConfirmedGameWindow;
             return true;
         }

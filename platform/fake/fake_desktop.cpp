@@ -103,8 +103,9 @@ WindowId FakeDesktop::WindowAtPoint(Point p) {
     for (WindowId id : stack_) {
         const Window& w = windows_.at(id);
         const Point o = w.info.origin;
-        if (Shown(w) && p.x >= o.x && p.y >= o.y && p.x < o.x + w.info.width &&
-            p.y < o.y + w.info.height) {
+        // Clicks, and so the window systems' point lookups, pass through overlays.
+        if (Shown(w) && !w.info.clickThrough && p.x >= o.x && p.y >= o.y &&
+            p.x < o.x + w.info.width && p.y < o.y + w.info.height) {
             return id;
         }
     }

@@ -102,7 +102,9 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
         Image pixels;
         WindowId parent = kNoWindow;
     };
-    bool Shown(const Window& w) const { return w.info.visible && !w.info.minimised; }
+    bool Shown(const Window& w) const {
+        return w.info.visible && !w.info.minimised && !w.info.offDesktop;
+    }
     void Record(FakeInputEvent::Kind kind, MouseButton button = MouseButton::Left,
                 Key key = Key::Control);
 

@@ -42,6 +42,34 @@ std::string TitleOf(HWND window) {
     return n > 0 ? Utf8(buffer.data(), n) : std::string();
 }
 
+// DwmGetWindowAttribute's attribute DWMWA_CLOAKED: non-zero while the
+// window manager keeps a shown window off the screen (another virtual
+// desktop, a suspended store app).
+constexpr DWORD kDwmCloakedAttribute = 14;
+
+using DwmGetWindowAttributeCall = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+
+// Loaded on first use, so the program runs where the window manager's
+// library is missing; null then.
+DwmGetWindowAttributeCall DwmAttributeReader() {
+    static const DwmGetWindowAttributeCall reader = [] {
+        HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+        return dwm ? reinterpret_cast<DwmGetWindowAttributeCall>(
+                         reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")))
+                   : nullptr;
+    }();
+    return reader;
+}
+
+// A window manager that cannot tell (an error, as under Wine) leaves the
+// window counted as shown.
+bool Cloaked(HWND window) {
+    const DwmGetWindowAttributeCall read = DwmAttributeReader();
+    DWORD cloaked = 0;
+    return read && SUCCEEDED(read(window, kDwmCloakedAttribute, &cloaked, sizeof cloaked)) &&
+           cloaked != 0;
+}
+
 // Class, title, rectangle and visibility; nothing when the window went away
 // meanwhile.
 std::optional<WindowInfo> Read(HWND window) {
@@ -58,6 +86,8 @@ std::optional<WindowInfo> Read(HWND window) {
     info.height = r.bottom - r.top;
     info.visible = IsWindowVisible(window) != FALSE;
     info.minimised = IsIconic(window) != FALSE;
+    info.clickThrough = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+    info.offDesktop = info.visible && Cloaked(window);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     info.ownProcess = pid == GetCurrentProcessId();

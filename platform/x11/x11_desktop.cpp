@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 
 namespace platform::x11 {
 namespace {
+
+// The _NET_WM_DESKTOP of a window shown on every desktop.
+constexpr unsigned long kAllDesktops = 0xFFFFFFFFul;
 
 class X11Desktop : public Desktop {
   public:
@@ -41,9 +45,15 @@ class X11Desktop : public Desktop {
     Window ClientOf(Window rootChild);
     WindowType TypeOf(Window window);
     bool Minimised(Window window);
+    // Its input shape holds no rectangle: every click goes to the window below.
+    bool ClickThrough(Window window);
+    // The window manager keeps it on another desktop than the current one.
+    bool OffDesktop(Window window);
     std::optional<WindowInfo> DescribeChild(Window window);
 
     std::shared_ptr<Connection> c_;
+    // Input shapes came with SHAPE 1.1; asked once, on first use.
+    std::optional<bool> inputShapes_;
 };
 
 std::optional<X11Desktop::TreeLinks> X11Desktop::QueryTree(Window window) {
@@ -138,6 +148,38 @@ bool X11Desktop::Minimised(Window window) {
     return icccm && !icccm->empty() && (*icccm)[0] == IconicState;
 }
 
+bool X11Desktop::ClickThrough(Window window) {
+    if (!inputShapes_) {
+        int event = 0, error = 0, major = 0, minor = 0;
+        inputShapes_ = XShapeQueryExtension(d(), &event, &error) &&
+                       XShapeQueryVersion(d(), &major, &minor) &&
+                       (major > 1 || (major == 1 && minor >= 1));
+    }
+    if (!*inputShapes_) {
+        return false;
+    }
+    int count = 0;
+    int ordering = 0;
+    ErrorTrap trap(d());
+    XPtr<XRectangle> rectangles(XShapeGetRectangles(d(), window, ShapeInput, &count, &ordering));
+    return !trap.Failed() && count == 0;
+}
+
+bool X11Desktop::OffDesktop(Window window) {
+    const auto desktop = c_->LongProperty(window, "_NET_WM_DESKTOP", XA_CARDINAL);
+    // Xlib hands 32-bit items over in longs, sign-extended on some systems.
+    if (!desktop || desktop->empty() || ((*desktop)[0] & kAllDesktops) == kAllDesktops) {
+        return false;
+    }
+    const auto current = c_->LongProperty(c_->root(), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+    if (!current || current->empty() ||
+        ((*current)[0] & kAllDesktops) == ((*desktop)[0] & kAllDesktops)) {
+        return false;
+    }
+    // A window manager that has gone leaves its desktops behind, meaning nothing.
+    return c_->HasWindowManager();
+}
+
 std::optional<WindowInfo> X11Desktop::Describe(WindowId id) {
     const Window window = static_cast<Window>(id);
     if (window == None) {
@@ -192,6 +234,8 @@ std::optional<WindowInfo> X11Desktop::Describe(WindowId id) {
     info.minimised = Minimised(window);
     info.visible = attrs.map_state == IsViewable || info.minimised;
     info.type = TypeOf(window);
+    info.clickThrough = ClickThrough(window);
+    info.offDesktop = OffDesktop(window);
     if (const auto pid = c_->LongProperty(window, "_NET_WM_PID", XA_CARDINAL);
         pid && !pid->empty()) {
         info.ownProcess = static_cast<pid_t>((*pid)[0]) == getpid();

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "util/log.h"
+
+namespace {
+const Logger kLog("screen");
+}
 
 Image CropBitmap(const Image& source, const Rect& rect) {
     if (rect.x2 < rect.x1 || rect.y2 < rect.y1) {
@@ -17,8 +24,15 @@ Image CropBitmap(const Image& source, const Rect& rect) {
     // starts black, and only the part that meets the source is copied.
     const bool inside =
         rect.x1 >= 0 && rect.y1 >= 0 && rect.x2 < source.width() && rect.y2 < source.height();
-    Image out = inside ? Image::ForOverwrite(static_cast<int>(width), static_cast<int>(height))
-                       : Image(static_cast<int>(width), static_cast<int>(height));
+    Image out;
+    if (!out.TryReshape(static_cast<int>(width), static_cast<int>(height))) {
+        kLog.error("no memory for a crop of " + std::to_string(width) + "x" +
+                   std::to_string(height) + " pixels");
+        return out;
+    }
+    if (!inside) {
+        out.fill(0);
+    }
     const int x1 = std::max(rect.x1, 0);
     const int x2 = std::min(rect.x2, source.width() - 1);
     const int y1 = std::max(rect.y1, 0);

@@ -7,7 +7,8 @@
 constexpr Colour kFramePenColour = 0x0000FF00;
 constexpr Colour kMatchPenColour = 0x000000FF;
 
-// Larger crops than any screen holds come back empty instead of exhausting memory.
+// Larger crops than any screen holds come back empty instead of exhausting
+// memory; so does a crop whose memory cannot be had, with one log line.
 constexpr long long kMaxCropPixels = 1LL << 27;
 
 // Pixels of a crop that fall outside the source picture are black (0x000000),

@@ -1,6 +1,8 @@
 #include "screen/image/image.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 Image::Image(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -51,4 +53,18 @@ void Image::Reshape(int width, int height) {
     width_ = width;
     height_ = height;
     pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+}
+
+bool Image::TryReshape(int width, int height) {
+    try {
+        Reshape(width, height);
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Nothing kept half-made: the memory of the old size goes as well.
+    width_ = 0;
+    height_ = 0;
+    decltype(pixels_)().swap(pixels_);
+    return false;
 }

@@ -34,6 +34,9 @@ class Image {
     // refills one picture every frame allocates only when the size grows.
     // A size without pixels empties it.
     void Reshape(int width, int height);
+    // Reshape for a size that comes from outside (a window, a file): false,
+    // the picture left empty, when its memory cannot be had; never throws.
+    bool TryReshape(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

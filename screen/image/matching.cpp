@@ -130,6 +130,28 @@ int FuzzyBudget(int percent, int w, int h) {
     return static_cast<int>(static_cast<float>(budget));
 }
 
+// At most budget template pixels beyond tolerance of the picture at (left,
+// top). A position is given up as soon as its budget is spent, and passed as
+// soon as the pixels still unread could not spend it.
+bool FuzzyMatchesAt(const PixelView& image, const Image& tmpl, int left, int top, int tolerance,
+                    int budget, long long area) {
+    const int w = tmpl.width();
+    long long unread = area;
+    int failing = 0;
+    for (int r = 0; r < tmpl.height(); ++r) {
+        if (failing + unread <= budget) {
+            return true;
+        }
+        failing += CountFarPixels(image.row(top + r) + static_cast<std::size_t>(left) * 3,
+                                  tmpl.row(r), w, tolerance, budget - failing);
+        if (failing > budget) {
+            return false;
+        }
+        unread -= w;
+    }
+    return true;
+}
+
 std::optional<Point> SearchViewFuzzy(const PixelView& image, const Image& tmpl, int tolerance,
                                      int percent) {
     const int w = tmpl.width();
@@ -145,19 +167,10 @@ std::optional<Point> SearchViewFuzzy(const PixelView& image, const Image& tmpl, 
         return budget >= w * h ? std::optional<Point>(Point{w / 2, h / 2}) : std::nullopt;
     }
     tolerance = ClampTolerance(tolerance);
+    const long long area = static_cast<long long>(w) * h;
     for (int top = 0; top <= image.height - h; ++top) {
         for (int left = 0; left <= image.width - w; ++left) {
-            int failing = 0;
-            for (int r = 0; r < h && failing <= budget; ++r) {
-                const std::uint8_t* a = image.row(top + r) + static_cast<std::size_t>(left) * 3;
-                const std::uint8_t* b = tmpl.row(r);
-                for (int c = 0; c < w; ++c, a += 3, b += 3) {
-                    if (!NearPixel(a, b[0], b[1], b[2], tolerance) && ++failing > budget) {
-                        break;
-                    }
-                }
-            }
-            if (failing <= budget) {
+            if (FuzzyMatchesAt(image, tmpl, left, top, tolerance, budget, area)) {
                 return Point{left + w / 2, top + h / 2};
             }
         }
@@ -253,6 +266,16 @@ std::optional<Point> FindTemplateFuzzyInRect(const Image& image, const Image& tm
         return Offset(SearchViewFuzzy(SubView(image, rect), tmpl, tolerance, percent), rect);
     }
     return Offset(FindTemplateFuzzy(CropBitmap(image, rect), tmpl, tolerance, percent), rect);
+}
+
+long long TemplateSearchWork(int areaWidth, int areaHeight, int templateWidth, int templateHeight) {
+    if (templateWidth <= 0 || templateHeight <= 0 || templateWidth > areaWidth ||
+        templateHeight > areaHeight) {
+        return 0;
+    }
+    const long long positions = (static_cast<long long>(areaWidth) - templateWidth + 1) *
+                                (static_cast<long long>(areaHeight) - templateHeight + 1);
+    return positions * templateWidth * templateHeight;
 }
 
 bool FindColour(const Image& image, Colour colour, const Rect& rect, int mode, int direction,

@@ -14,13 +14,19 @@
 // tolerance matches nothing and one above 255 everything.
 std::optional<Point> FindTemplate(const Image& image, const Image& tmpl, int tolerance);
 // The same with a budget of failing pixels: percent/100 * w*h in double,
-// narrowed to float, truncated toward zero.
+// narrowed to float, truncated toward zero. A position is given up as soon
+// as its failing pixels exceed the budget. The work grows with positions
+// times template pixels (TemplateSearchWork); callers bound it.
 std::optional<Point> FindTemplateFuzzy(const Image& image, const Image& tmpl, int tolerance,
                                        int percent);
 // Crop then FindTemplate, the centre moved back by (x1, y1). A rectangle
 // inside the picture is searched in place, without a copy.
 std::optional<Point> FindTemplateInRect(const Image& image, const Image& tmpl, const Rect& rect,
                                         int tolerance);
+// Positions times template pixels of a template search over an area: the
+// pixel comparisons a search may make at worst; 0 when the template does
+// not fit or either size has no pixels.
+long long TemplateSearchWork(int areaWidth, int areaHeight, int templateWidth, int templateHeight);
 std::optional<Point> FindTemplateFuzzyInRect(const Image& image, const Image& tmpl,
                                              const Rect& rect, int tolerance, int percent);
 // Searches x1 <= x < x2, y1 <= y < y2 (x2, y2 one further with inclusive),

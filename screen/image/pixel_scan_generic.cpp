@@ -18,3 +18,12 @@ int FindNearPixelPair(const std::uint8_t* rowA, const std::uint8_t* rowB, int fr
     }
     return to;
 }
+
+int CountFarPixels(const std::uint8_t* a, const std::uint8_t* b, int count, int tolerance,
+                   int stopAbove) {
+    int far = 0;
+    for (int x = 0; x < count && far <= stopAbove; ++x, a += 3, b += 3) {
+        far += Near(a, b, tolerance) ? 0 : 1;
+    }
+    return far;
+}

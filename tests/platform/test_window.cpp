@@ -1,5 +1,7 @@
 // velmora-test-window: one top-level X window for the X11 tests. It paints a
-// given picture, carries a given WM_CLASS, title, window type and pid, and
+// given picture, carries a given WM_CLASS, title, window type and pid, may
+// let every click through (an empty input shape) or claim another desktop
+// than the window manager gave it (_NET_WM_DESKTOP, set once mapped), and
 // writes every button, motion and key event it receives, with the server's
 // timestamp, as one line to the output file:
 //   ready <window id>                  once mapped and painted
@@ -11,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -43,6 +46,8 @@ struct Options {
     bool undecorated = false;
     bool iconic = false;
     bool unmapped = false;
+    bool noInput = false;
+    std::string desktop; // a number, or "all"
 };
 
 [[noreturn]] void Usage() {
@@ -50,7 +55,7 @@ struct Options {
                  "usage: velmora-test-window --out FILE [--class C] [--instance I] [--title T | "
                  "--no-title] [--geometry WxH+X+Y] [--type normal|dialog|dock|desktop|menu|"
                  "tooltip|notification|splash|toolbar] [--pid N] [--bmp FILE] [--undecorated] "
-                 "[--iconic] [--unmapped]\n");
+                 "[--iconic] [--unmapped] [--no-input] [--desktop N|all]\n");
     std::exit(2);
 }
 
@@ -91,6 +96,10 @@ Options Parse(int argc, char** argv) {
             o.iconic = true;
         } else if (a == "--unmapped") {
             o.unmapped = true;
+        } else if (a == "--no-input") {
+            o.noInput = true;
+        } else if (a == "--desktop") {
+            o.desktop = value();
         } else {
             Usage();
         }
@@ -196,6 +205,20 @@ int main(int argc, char** argv) {
                         reinterpret_cast<const unsigned char*>(motif), 5);
     }
 
+    if (o.noInput) {
+        XShapeCombineRectangles(d, w, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    }
+    // After the window manager has placed the window, so that it stays shown.
+    auto claimDesktop = [&] {
+        if (o.desktop.empty()) {
+            return;
+        }
+        const long desktop = o.desktop == "all" ? 0xFFFFFFFFL : std::atol(o.desktop.c_str());
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&desktop), 1);
+        XSync(d, False);
+    };
+
     // The picture in the server's pixel format, painted on every exposure.
     Visual* visual = DefaultVisual(d, screen);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
@@ -236,6 +259,7 @@ int main(int argc, char** argv) {
                           static_cast<unsigned>(height));
                 XSync(d, False);
                 if (!announced) {
+                    claimDesktop();
                     std::fprintf(out, "ready 0x%lx\n", w);
                     announced = true;
                 }
@@ -246,6 +270,7 @@ int main(int argc, char** argv) {
                           static_cast<unsigned>(e.xexpose.height));
                 if (!announced) {
                     XSync(d, False);
+                    claimDesktop();
                     std::fprintf(out, "ready 0x%lx\n", w);
                     announced = true;
                 }

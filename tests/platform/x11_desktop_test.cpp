@@ -101,6 +101,38 @@ TEST_F(DiscoveryTest, SkipsHiddenUntitledHelperAndOwnWindows) {
               (std::vector<std::string>{"dialog", "normal"}));
 }
 
+TEST_F(DiscoveryTest, OverlaysAndWindowsOfOtherDesktopsAreNeverChosen) {
+    TestWindow sticky(
+        {"--title", "on every desktop", "--desktop", "all", "--geometry", "600x500+10+10"});
+    ASSERT_TRUE(Managed(sticky.id()));
+    TestWindow browser(
+        {"--class", "Chromium", "--title", "game - Chromium", "--geometry", "700x600+40+40"});
+    ASSERT_TRUE(Managed(browser.id()));
+    TestWindow overlay({"--title", "overlay", "--no-input", "--geometry", "900x800+0+0"});
+    ASSERT_TRUE(Managed(overlay.id()));
+    TestWindow elsewhere({"--title", "elsewhere", "--desktop", "1", "--geometry", "700x600+60+60"});
+    ASSERT_TRUE(Managed(elsewhere.id()));
+
+    struct Expected {
+        WindowId id;
+        bool clickThrough;
+        bool offDesktop;
+    };
+    for (const Expected& e :
+         {Expected{sticky.id(), false, false}, Expected{browser.id(), false, false},
+          Expected{overlay.id(), true, false}, Expected{elsewhere.id(), false, true}}) {
+        const auto info = p->desktop->Describe(e.id);
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->visible) << info->title;
+        EXPECT_EQ(info->clickThrough, e.clickThrough) << info->title;
+        EXPECT_EQ(info->offDesktop, e.offDesktop) << info->title;
+    }
+    EXPECT_EQ(Titles(game->EnumerateCandidateWindows()),
+              (std::vector<std::string>{"game - Chromium", "on every desktop"}));
+    ASSERT_TRUE(game->FindGameWindow());
+    EXPECT_EQ(game->gameWindow, browser.id());
+}
+
 TEST_F(DiscoveryTest, ConfirmedWindowKeptOwnDialogNeverChosen) {
     TestWindow gameWindow({"--title", "game", "--geometry", "700x600+50+50"});
     ASSERT_TRUE(Managed(gameWindow.id()));

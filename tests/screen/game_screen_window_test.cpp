@@ -41,6 +41,12 @@ TEST_F(GameScreenTest, CandidatesSkipWhatCannotShowTheGame) {
     WindowInfo dialog = Plain("a dialog");
     dialog.type = WindowType::Dialog;
     desk.AddWindow(dialog);
+    WindowInfo overlay = Plain("click-through overlay");
+    overlay.clickThrough = true;
+    desk.AddWindow(overlay);
+    WindowInfo elsewhere = Plain("on another desktop");
+    elsewhere.offDesktop = true;
+    desk.AddWindow(elsewhere);
 
     std::vector<std::string> titles;
     for (const auto& c : game->EnumerateCandidateWindows()) {
@@ -59,6 +65,24 @@ TEST_F(GameScreenTest, TopmostCandidateOtherThanOurDialog) {
     desk.RemoveWindow(lower);
     EXPECT_FALSE(game->FindGameWindow());
     EXPECT_FALSE(game->IsWindowKnown());
+}
+
+TEST_F(GameScreenTest, OverlayOverTheBrowserIsPassedOverAndOtherDesktopsDropTheGame) {
+    const WindowId browser = desk.AddWindow(Plain("game"));
+    WindowInfo overlay = Plain("overlay", 1920, 1080);
+    overlay.clickThrough = true;
+    desk.AddWindow(overlay);
+    ASSERT_TRUE(game->FindGameWindow());
+    EXPECT_EQ(game->gameWindow, browser);
+
+    // Confirmed, then moved to another desktop: no longer the game window.
+    game->originX = 100;
+    game->originY = 80;
+    ASSERT_TRUE(game->FindGameWindow());
+    ASSERT_EQ(ctx.ConfirmedGameWindow, browser);
+    desk.Info(browser)->offDesktop = true;
+    EXPECT_FALSE(game->FindGameWindow());
+    EXPECT_EQ(ctx.ConfirmedGameWindow, kNoWindow);
 }
 
 TEST_F(GameScreenTest, ConfirmedWindowKeptWhileVisible) {
@@ -137,6 +161,27 @@ TEST_F(GameScreenTest, CaptureTakesOuterRectangleWithBothEdges) {
     game->RefreshWindowCapture(w);
     EXPECT_TRUE(ctx.WindowCapture.empty());
     EXPECT_EQ(game->CountColour(w, 0x00FF00, {0, 0, 600, 500}, 0), 0);
+}
+
+TEST_F(GameScreenTest, HugeWindowCaptureIsCutToItsTopLeftAndLoggedOnce) {
+    // As large as the window system lets a window grow; its pixels are the
+    // game picture at the top-left and black beyond.
+    constexpr int kLargestSide = 32767;
+    constexpr int kCaptureSide = 8192;
+    Image pixels(1000, 800);
+    pixels.fill(kWindowGrey);
+    PasteCentred(pixels, AddTemplate(433), {300, 200});
+    WindowInfo info = Browser(kLargestSide, kLargestSide);
+    info.origin = {0, 0};
+    const WindowId w = desk.AddWindow(info, pixels);
+    for (int tick = 0; tick < 2; ++tick) {
+        EXPECT_NO_THROW(game->LocateGameArea());
+        EXPECT_EQ(ctx.WindowCapture.width(), kCaptureSide);
+        EXPECT_EQ(ctx.WindowCapture.height(), kCaptureSide);
+    }
+    EXPECT_EQ(quiet.CountContaining("its capture is cut to the top-left 8192x8192"), 1);
+    // What was taken is the window's own picture, at window coordinates.
+    EXPECT_EQ(game->FindTemplateInRegion(w, 433, {0, 0, 999, 799}), (Point{300, 200}));
 }
 
 TEST_F(GameScreenTest, SnapshotsCropOnceAndCursorAreaComesFromScreen) {

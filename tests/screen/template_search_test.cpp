@@ -98,7 +98,7 @@ TEST(FindTemplate, AgreesWithThePlainSearchOnRandomPictures) {
         const int tolerance = std::vector<int>{0, 0, 40, 90, 130}[random.below(5)];
         ASSERT_EQ(FindTemplate(image, tmpl, tolerance), PlainSearch(image, tmpl, tolerance, 0))
             << "round " << round;
-        const int percent = random.below(60);
+        const int percent = random.below(101);
         const int budget =
             static_cast<int>(static_cast<float>(percent / 100.0 * (tmpl.width() * tmpl.height())));
         ASSERT_EQ(FindTemplateFuzzy(image, tmpl, tolerance, percent),

@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 
 using Outcome = ProgramRun;
 
+// A fuzzy search of the template over the whole picture is past the work
+// limit, 401 x 401 positions of 400 x 400 pixels; one over a 600 x 600
+// rectangle, 201 x 201 positions, is within it.
+constexpr int kPlainPictureSide = 800;
+constexpr int kPlainTemplateSide = 400;
+
 void AppendBytes(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
 }
@@ -45,19 +51,27 @@ class InspectTest : public ::testing::Test {
         ASSERT_TRUE(SaveBitmapFile(nearPair, (folder_ / "near.bmp").string()));
         Image black(1, 1);
         ASSERT_TRUE(SaveBitmapFile(black, (folder_ / "black.bmp").string()));
-        // The same scene as PNG.
+        WritePng(scene, "scene.png");
+        std::ofstream(folder_ / "notes.bmp") << "not a picture";
+        // One grey all over: every fuzzy search of one in the other passes at once.
+        for (const int side : {kPlainPictureSide, kPlainTemplateSide}) {
+            Image plain(side, side);
+            plain.fill(0x808080);
+            WritePng(plain, "plain" + std::to_string(side) + ".png");
+        }
+    }
+    static void WritePng(const Image& image, const std::string& name) {
         std::vector<unsigned char> rgb;
-        for (int y = 0; y < scene.height(); ++y) {
-            for (int x = 0; x < scene.width(); ++x) {
-                const Colour c = scene.pixel(x, y);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const Colour c = image.pixel(x, y);
                 rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
             }
         }
         std::string png;
-        stbi_write_png_to_func(AppendBytes, &png, scene.width(), scene.height(), 3, rgb.data(),
-                               scene.width() * 3);
-        std::ofstream(folder_ / "scene.png", std::ios::binary) << png;
-        std::ofstream(folder_ / "notes.bmp") << "not a picture";
+        stbi_write_png_to_func(AppendBytes, &png, image.width(), image.height(), 3, rgb.data(),
+                               image.width() * 3);
+        std::ofstream(folder_ / name, std::ios::binary) << png;
     }
     // Windows may still hold the folder a moment for the last program that
     // ran in it; a folder left in the temporary directory is no failure.
@@ -161,6 +175,36 @@ TEST_F(InspectTest, RefusesBadInputWithOneLineAndStatusTwo) {
         EXPECT_EQ(o.out, "") << shown;
         EXPECT_EQ(o.err.rfind("velmora-inspect: ", 0), 0u) << shown << "-> " << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << shown << "-> " << o.err;
+    }
+}
+
+TEST_F(InspectTest, FuzzySearchPastTheWorkLimitIsRefusedWithItsFigures) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::vector<std::string> inError;
+    };
+    const std::vector<Case> cases = {
+        {{"find", "plain800.png", "plain400.png", "--fuzzy", "50"},
+         2,
+         "",
+         {"400x400 template over 800x800 pixels", "25728160000", "10000000000"}},
+        {{"find", "plain800.png", "plain400.png", "--fuzzy", "50", "--rect", "0,0,599,599"},
+         0,
+         "found 200 200\n",
+         {}},
+        // The plain search gives up on a position at its first wrong pixel.
+        {{"find", "plain800.png", "plain400.png"}, 0, "found 200 200\n", {}},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, c.status) << c.args.size();
+        EXPECT_EQ(o.out, c.out) << c.args.size();
+        for (const std::string& part : c.inError) {
+            EXPECT_NE(o.err.find(part), std::string::npos) << o.err;
+        }
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), c.inError.empty() ? 0 : 1) << o.err;
     }
 }
 

@@ -16,6 +16,9 @@
 // Rectangles past this many pixels are refused rather than walked for minutes.
 constexpr long long kMaxRectPixels = 1LL << 26;
 constexpr int kMaxCoordinate = 1 << 20;
+// Fuzzy searches past this many pixel comparisons (positions times template
+// pixels) are refused: at worst they would run for minutes.
+constexpr long long kMaxFuzzySearchWork = 10'000'000'000LL;
 
 // One line "velmora-inspect: <message>" on stderr; returns kUsageError.
 int Fail(const std::string& message);

@@ -83,6 +83,21 @@ int RunFind(CommandArgs args) {
     if (!tmpl) {
         return kUsageError;
     }
+    if (percent) {
+        const int areaWidth = rect ? rect->width() : image->width();
+        const int areaHeight = rect ? rect->height() : image->height();
+        const long long work =
+            TemplateSearchWork(areaWidth, areaHeight, tmpl->width(), tmpl->height());
+        if (work > kMaxFuzzySearchWork) {
+            return Fail("find: a fuzzy search of a " + std::to_string(tmpl->width()) + "x" +
+                        std::to_string(tmpl->height()) + " template over " +
+                        std::to_string(areaWidth) + "x" + std::to_string(areaHeight) +
+                        " pixels makes up to " + std::to_string(work) +
+                        " pixel comparisons, more than the limit of " +
+                        std::to_string(kMaxFuzzySearchWork) +
+                        "; search a smaller --rect or with a smaller template");
+        }
+    }
     std::optional<Point> found;
     if (rect && percent) {
         found = FindTemplateFuzzyInRect(*image, *tmpl, *rect, tolerance, *percent);

@@ -2,7 +2,9 @@
 // borderless so its outer rectangle is its client area. It carries a given
 // class and title, paints the pattern of win32_pattern.h (or, with --bmp, a
 // picture file at its top-left corner on black), may hold one child
-// window of a given class and title, and writes every button, motion and key message
+// window of a given class and title, may be another program's overlay
+// (--overlay: topmost, wholly transparent, letting every click through),
+// and writes every button, motion and key message
 // it receives as one line to the output file:
 //   ready <window id in hex>           once shown and painted
 //   press|release left|right|middle <x> <y> <message time ms>
@@ -36,6 +38,7 @@ struct Options {
     std::wstring childTitle = L"page";
     Geometry child;
     bool noActivate = false;
+    bool overlay = false;
     std::wstring bmp;
 };
 
@@ -213,6 +216,8 @@ int main() {
             o.bmp = argv[++i];
         } else if (a == L"--no-activate") {
             o.noActivate = true;
+        } else if (a == L"--overlay") {
+            o.overlay = true;
         } else {
             std::fwprintf(stderr, L"unknown argument %ls\n", a.c_str());
             return 2;
@@ -231,11 +236,15 @@ int main() {
     if (!Register(o.cls, TopProc)) {
         return 3;
     }
-    HWND window = CreateWindowExW(0, o.cls.c_str(), o.title.c_str(), WS_POPUP, o.geometry.x,
+    const DWORD exStyle = o.overlay ? WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST : 0;
+    HWND window = CreateWindowExW(exStyle, o.cls.c_str(), o.title.c_str(), WS_POPUP, o.geometry.x,
                                   o.geometry.y, o.geometry.width, o.geometry.height, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) {
         return 4;
+    }
+    if (o.overlay && !SetLayeredWindowAttributes(window, 0, 0, LWA_ALPHA)) {
+        return 7;
     }
     if (!o.childClass.empty()) {
         gChildOffset = {o.child.x, o.child.y};

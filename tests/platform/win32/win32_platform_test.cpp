@@ -149,6 +149,37 @@ TEST_F(GameTest, DiscoveryChoosesTheBrowserWindowAndPassesOverTheExcludedOnes) {
     EXPECT_EQ(p->desktop->TopLevelAncestor(p->desktop->WindowAtPoint({400, 300})), browser.id());
 }
 
+TEST_F(GameTest, ClickThroughOverlayOverTheBrowserIsPassedOver) {
+    TestWindow browser({L"--class", L"Chrome_WidgetWin_1", L"--title", L"game under an overlay",
+                        L"--geometry", L"700x560+40+30"});
+    ASSERT_NE(browser.id(), kNoWindow);
+    TestWindow overlay({L"--class", L"VelmoraOverlay", L"--title", L"overlay", L"--geometry",
+                        L"1000x800+0+0", L"--overlay", L"--no-activate"});
+    ASSERT_NE(overlay.id(), kNoWindow);
+
+    const auto over = p->desktop->Describe(overlay.id());
+    ASSERT_TRUE(over);
+    EXPECT_TRUE(over->visible);
+    EXPECT_TRUE(over->clickThrough);
+    const auto under = p->desktop->Describe(browser.id());
+    ASSERT_TRUE(under);
+    EXPECT_FALSE(under->clickThrough);
+    // Wine's window manager cloaks nothing, and may not answer at all.
+    EXPECT_FALSE(under->offDesktop);
+
+    std::vector<std::string> ours;
+    for (const auto& title : Titles(game->EnumerateCandidateWindows())) {
+        if (title == "overlay" || title == "game under an overlay") {
+            ours.push_back(title);
+        }
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{"game under an overlay"}));
+    ASSERT_TRUE(game->FindGameWindow());
+    EXPECT_EQ(game->gameWindow, browser.id());
+    // The point test that confirms the game looks through the overlay too.
+    EXPECT_EQ(p->desktop->TopLevelAncestor(p->desktop->WindowAtPoint({400, 300})), browser.id());
+}
+
 TEST_F(GameTest, ChromiumPageViewDrivesTheSizeCorrection) {
     TestWindow browser({L"--class", L"Chrome_WidgetWin_1", L"--title", L"sized", L"--geometry",
                         L"1000x800+20+10", L"--child", L"Chrome_RenderWidgetHostHWND",
