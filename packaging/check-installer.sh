@@ -82,8 +82,8 @@ make_players_files() {
     printf 'a scene the player added\r\n' >>"$folder/mps.txt"
     # A question file the player never touched, as an older version shipped
     # it: a new install brings the new one.
-    printf 'an older question file\r\n' | tee "$folder/questions.txt" \
-        >"$folder/defaults/questions.txt" >/dev/null
+    printf 'an older question file\r\n' |
+        tee "$folder/questions.txt" "$folder/defaults/questions.txt" >/dev/null
     local file
     for file in "${players[@]}"; do
         cp "$folder/$file" "$saved/$file"

@@ -93,7 +93,7 @@ SETUP="$BUILD/Velmora-$VERSION-setup.exe"
 
 # Prints the version resource of a Windows program as NAME=VALUE lines.
 version_resource() {
-    7z e -so -tPE "$1" .rsrc/version.txt 2>/dev/null | tr -d '\r'
+    7z e -so -tPE "$1" .rsrc/version.txt 2>/dev/null | iconv -f UTF-16LE -t UTF-8 | tr -d '\r'
 }
 
 pack() {

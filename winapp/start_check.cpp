@@ -1,8 +1,8 @@
 // velmora-start-check: starts velmora.exe, waits for its main dialog, reads
 // the status line back from it, checks the dialog's size and buttons, and
 // closes it again. A second run from a folder without the pack must say so
-// on the status line instead. With --shortcut it starts an installed copy
-// the way a click on its Start-menu entry does.
+// on the status line instead. With --shortcut it reads an installed copy's
+// Start-menu entry and starts what it names the way the shell does.
 //
 // Usage: velmora-start-check VELMORA_EXE SCRATCH_FOLDER [--screenshot FILE.bmp]
 //        velmora-start-check --shortcut LINK.lnk INSTALL_FOLDER [--screenshot FILE.bmp]
@@ -307,36 +307,19 @@ bool SaveScreenshot(HWND dialog, const std::wstring& path) {
     return SaveBitmapFile(image, NarrowUtf16(path));
 }
 
-// Selects the StartedProcess constructor that opens a file through the shell.
-struct ThroughShell {};
-
 // A started program whose handles close when it goes; empty when it could
 // not be started, which is printed.
 class StartedProcess {
   public:
-    // Opens `file` as Explorer does on a double click: a shortcut starts its
-    // target with the shortcut's folder and arguments.
-    StartedProcess(ThroughShell, const std::wstring& file) {
-        SHELLEXECUTEINFOW shell{};
-        shell.cbSize = sizeof(shell);
-        shell.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-        shell.lpVerb = L"open";
-        shell.lpFile = file.c_str();
-        shell.nShow = SW_SHOWNORMAL;
-        if (!ShellExecuteExW(&shell) || !shell.hProcess) {
-            std::printf("FAIL: the shell cannot open %s (error %lu)\n", NarrowUtf16(file).c_str(),
-                        GetLastError());
-            return;
-        }
-        info_.hProcess = shell.hProcess;
-        info_.dwProcessId = GetProcessId(shell.hProcess);
-    }
-    StartedProcess(const std::wstring& exe, const std::wstring& arguments) {
+    // Starts exe with `arguments` (after a space) in `folder`, or in this
+    // program's folder when that is empty.
+    StartedProcess(const std::wstring& exe, const std::wstring& arguments,
+                   const std::wstring& folder = L"") {
         std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &info_)) {
+                            folder.empty() ? nullptr : folder.c_str(), &startup, &info_)) {
             std::printf("FAIL: cannot start %s (error %lu)\n", NarrowUtf16(exe).c_str(),
                         GetLastError());
             info_ = {};
@@ -471,11 +454,12 @@ bool CheckRun(const StartedProcess& process, const std::wstring& expected, bool 
 
 struct ShortcutTarget {
     std::wstring program;
+    std::wstring arguments;
     std::wstring folder;
 };
 
-// The program and working folder a shortcut names; empty, printed, when it
-// cannot be read.
+// The program, its arguments and its working folder as a shortcut names
+// them; empty, printed, when it cannot be read.
 ShortcutTarget ReadShortcut(const std::wstring& link) {
     ShortcutTarget target;
     IShellLinkW* shellLink = nullptr;
@@ -486,12 +470,14 @@ ShortcutTarget ReadShortcut(const std::wstring& link) {
     }
     IPersistFile* file = nullptr;
     wchar_t program[MAX_PATH] = {};
+    wchar_t arguments[MAX_PATH] = {};
     wchar_t folder[MAX_PATH] = {};
     if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
         SUCCEEDED(file->Load(link.c_str(), STGM_READ)) &&
         SUCCEEDED(shellLink->GetPath(program, MAX_PATH, nullptr, 0)) &&
+        SUCCEEDED(shellLink->GetArguments(arguments, MAX_PATH)) &&
         SUCCEEDED(shellLink->GetWorkingDirectory(folder, MAX_PATH))) {
-        target = {program, folder};
+        target = {program, arguments, folder};
     } else {
         std::printf("FAIL: cannot read the shortcut %s\n", NarrowUtf16(link).c_str());
     }
@@ -513,8 +499,8 @@ bool SamePath(std::wstring a, std::wstring b) {
 }
 
 // The Start-menu entry of an install in `installFolder` names velmora.exe
-// there, starts it in that folder, and what it starts comes up with its
-// pack and says "Game Not Found".
+// there and that folder to start it in, and the program so started comes up
+// with its pack and says "Game Not Found".
 bool CheckShortcut(const std::wstring& link, const std::wstring& installFolder,
                    const std::wstring& screenshot) {
     std::printf("-- started from its shortcut\n");
@@ -531,7 +517,9 @@ bool CheckShortcut(const std::wstring& link, const std::wstring& installFolder,
     ok &= Expect(SamePath(target.folder, installFolder),
                  "the shortcut starts the program in the install folder");
     if (ok) {
-        const StartedProcess process(ThroughShell{}, link);
+        // As the shell starts a shortcut: its program, arguments and folder.
+        const std::wstring arguments = target.arguments.empty() ? L"" : L" " + target.arguments;
+        const StartedProcess process(target.program, arguments, target.folder);
         ok = CheckRun(process, L"Game Not Found", true, screenshot, nullptr);
     }
     CoUninitialize();
