@@ -100,7 +100,12 @@ expect_players_files() {
 objdump_tool=x86_64-w64-mingw32-objdump
 "$objdump_tool" -f "$setup" | grep -q 'file format pei-x86-64' ||
     fail "$(basename "$setup") is not a 64-bit program"
-[ ! -e "$(on_disk "$program_files")" ] || fail "this Windows already has $program_files"
+# Start from a Windows without Velmora: an earlier run leaves the player's
+# files behind, as the uninstall should.
+rm -rf "$(on_disk "$program_files")" "$(on_disk "$own_folder")" "$(on_disk "$menu")"
+for key in 'HKLM\Software\Velmora' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'; do
+    wine reg delete "$key" /f >/dev/null 2>&1 || true
+done
 
 step "a silent install into Program Files"
 run_setup
