@@ -1,6 +1,7 @@
 #!/bin/bash
-# Runs the Windows installer under Wine as a player would: a silent install
-# into Program Files, the Start-menu entry started, the player's files made,
+# Runs the Windows installer under Wine as a player would: an install into a
+# folder that cannot be made, which must stop, then a silent install into
+# Program Files, the Start-menu entry started, the player's files made,
 # a second install over the first, a move to a folder given with /D, one more
 # install into the remembered folder, and a silent uninstall. Every step
 # checks what lies on the disk and in the registry after it.
@@ -106,6 +107,14 @@ rm -rf "$(on_disk "$program_files")" "$(on_disk "$own_folder")" "$(on_disk "$men
 for key in 'HKLM\Software\Velmora' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'; do
     wine reg delete "$key" /f >/dev/null 2>&1 || true
 done
+
+step "an install into a folder that cannot be made stops with code 2 and installs nothing"
+code=0
+timeout 180 wine "$setup" /S '/D=C:\windows\win.ini\Velmora' </dev/null || code=$?
+[ "$code" -eq 2 ] || fail "the install into a folder under a file ended with code $code"
+[ -z "$(registry_value 'HKLM\Software\Velmora' InstallDir)" ] ||
+    fail "the failed install was written to the registry"
+[ ! -e "$(on_disk "$menu")" ] || fail "the failed install made the Start-menu folder"
 
 step "a silent install into Program Files"
 run_setup
