@@ -44,16 +44,22 @@ registry_value() {
     wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
+# Whose install: HKLM for every user, HKCU for the player alone.
+root=HKLM
+uninstall_key() {
+    echo "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora"
+}
+
 expect_installed() {
     local folder=$1 file
     for file in "${shipped[@]}"; do
         [ -f "$(on_disk "$folder")/$file" ] || fail "$folder lacks $file"
     done
     [ ! -e "$(on_disk "$folder")/bin" ] || fail "$folder has a bin folder"
-    [ "$(registry_value 'HKLM\Software\Velmora' InstallDir)" = "$folder" ] ||
-        fail "the registry does not remember $folder"
-    [ "$(registry_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
-        InstallLocation)" = "$folder" ] || fail "the Add/Remove entry does not name $folder"
+    [ "$(registry_value "$root\\Software\\Velmora" InstallDir)" = "$folder" ] ||
+        fail "$root does not remember $folder"
+    [ "$(registry_value "$(uninstall_key)" InstallLocation)" = "$folder" ] ||
+        fail "the Add/Remove entry in $root does not name $folder"
 }
 
 expect_shortcut_starts() {
@@ -62,6 +68,28 @@ expect_shortcut_starts() {
     [ -f "$(on_disk "$menu")/Velmora.lnk" ] || fail "no Start-menu entry in $menu"
     timeout 180 wine "$start_check" --shortcut "$menu\\Velmora.lnk" "$folder" "$@" </dev/null ||
         fail "the Start-menu entry does not start velmora.exe in $folder"
+}
+
+# Uninstalls silently with the Add/Remove entry's command and waits for it.
+uninstall() {
+    local folder=$1 uninstaller uninstaller_exe
+    uninstaller=$(registry_value "$(uninstall_key)" QuietUninstallString)
+    [ -n "$uninstaller" ] || fail "the Add/Remove entry in $root has no uninstall command"
+    uninstaller_exe=${uninstaller#\"}
+    uninstaller_exe=${uninstaller_exe%%\"*}
+    [ "$uninstaller" = "\"$uninstaller_exe\" /S" ] ||
+        fail "the uninstall command $uninstaller is not silent"
+    # The uninstaller runs from a copy in the temporary folder and returns
+    # at once: wait for its last step, the Add/Remove entry going.
+    timeout 60 wine "$uninstaller_exe" /S </dev/null || fail "the uninstaller exited with $?"
+    for _ in $(seq 60); do
+        [ -n "$(registry_value "$(uninstall_key)" DisplayName)" ] || break
+        sleep 0.5
+    done
+    [ -z "$(registry_value "$(uninstall_key)" DisplayName)" ] ||
+        fail "the uninstall left the Add/Remove entry in $root"
+    expect_no_program "$folder"
+    [ ! -e "$(on_disk "$menu")" ] || fail "the uninstall left the Start-menu folder $menu"
 }
 
 expect_no_program() {
@@ -104,8 +132,10 @@ objdump_tool=x86_64-w64-mingw32-objdump
 # Start from a Windows without Velmora: an earlier run leaves the player's
 # files behind, as the uninstall should.
 rm -rf "$(on_disk "$program_files")" "$(on_disk "$own_folder")" "$(on_disk "$menu")"
-for key in 'HKLM\Software\Velmora' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'; do
-    wine reg delete "$key" /f >/dev/null 2>&1 || true
+for root_key in HKLM HKCU; do
+    for key in Software\\Velmora Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora; do
+        wine reg delete "$root_key\\$key" /f >/dev/null 2>&1 || true
+    done
 done
 
 step "an install into a folder that cannot be made stops with code 2 and installs nothing"
@@ -148,24 +178,19 @@ expect_no_program "$program_files"
 expect_players_files "$own_folder" "the install into the remembered folder"
 
 step "a silent uninstall through the Add/Remove entry"
-uninstaller=$(registry_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
-    QuietUninstallString)
-[ -n "$uninstaller" ] || fail "the Add/Remove entry has no uninstall command"
-uninstaller_exe=${uninstaller#\"}
-uninstaller_exe=${uninstaller_exe%%\"*}
-[ "$uninstaller" = "\"$uninstaller_exe\" /S" ] || fail "the uninstall command $uninstaller is not silent"
-# The uninstaller runs from a copy in the temporary folder and returns at
-# once: wait for it to take its own file away.
-timeout 60 wine "$uninstaller_exe" /S </dev/null || fail "the uninstaller exited with $?"
-for _ in $(seq 120); do
-    [ -e "$(on_disk "$own_folder")/Uninstall.exe" ] || break
-    sleep 0.5
-done
-expect_no_program "$own_folder"
-[ ! -e "$(on_disk "$menu")" ] || fail "the uninstall left the Start-menu folder $menu"
-[ -z "$(registry_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
-    DisplayName)" ] || fail "the uninstall left the Add/Remove entry"
+uninstall "$own_folder"
 expect_players_files "$own_folder" "the uninstall"
 [ ! -e "$(on_disk "$own_folder")/questions.txt" ] ||
     fail "the uninstall left the question file the player never changed"
+step "a silent install and uninstall for the player alone"
+root=HKCU
+user_folder="$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')\\Programs\\Velmora"
+menu="$(wine cmd /c echo %APPDATA% | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs\\Velmora"
+rm -rf "$(on_disk "$user_folder")" "$(on_disk "$menu")"
+run_setup /CurrentUser
+expect_installed "$user_folder"
+[ -f "$(on_disk "$menu")/Velmora.lnk" ] || fail "no Start-menu entry in the player's $menu"
+[ -z "$(registry_value 'HKLM\Software\Velmora' InstallDir)" ] ||
+    fail "the install for the player alone wrote to HKLM"
+uninstall "$user_folder"
 step "ok"
