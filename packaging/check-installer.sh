@@ -140,8 +140,9 @@ done
 
 step "an install into a folder that cannot be made stops with code 2 and installs nothing"
 code=0
-timeout 180 wine "$setup" /S '/D=C:\windows\win.ini\Velmora' </dev/null || code=$?
-[ "$code" -eq 2 ] || fail "the install into a folder under a file ended with code $code"
+# /proc takes no new folder, even from root, who may write anywhere else.
+timeout 180 wine "$setup" /S '/D=Z:\proc\Velmora' </dev/null || code=$?
+[ "$code" -eq 2 ] || fail "the install into a folder that cannot be made ended with code $code"
 [ -z "$(registry_value 'HKLM\Software\Velmora' InstallDir)" ] ||
     fail "the failed install was written to the registry"
 [ ! -e "$(on_disk "$menu")" ] || fail "the failed install made the Start-menu folder"
