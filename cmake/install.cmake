@@ -4,7 +4,7 @@
 # expects them; `cpack -G DEB` in the build folder makes the Debian package.
 # Windows: one flat folder, the programs beside pack/ and the data files, as
 # the Windows program looks for its files beside itself; `cpack` makes the
-# NSIS installer Velmora-<version>-setup.exe and a portable zip.
+# 64-bit NSIS installer Velmora-<version>-setup.exe and a portable zip.
 set(VELMORA_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 
 set(CPACK_PACKAGE_NAME velmora)
@@ -27,23 +27,22 @@ if(WIN32)
   install(FILES ${VELMORA_BIN_DIR}/Korvalen.wav DESTINATION . OPTIONAL)
 
   set(CPACK_GENERATOR NSIS ZIP)
+  # packaging/NSIS.template.in is the installer script: one flat folder,
+  # per-user or all-users, data files kept when the player changed them.
+  set(CPACK_MODULE_PATH ${CMAKE_SOURCE_DIR}/packaging)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
-  # 64-bit programs belong in the 64-bit Program Files.
-  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  # One Add/Remove entry across versions, so a new version replaces the old.
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Velmora)
   set(CPACK_NSIS_PACKAGE_NAME Velmora)
   set(CPACK_NSIS_DISPLAY_NAME Velmora)
-  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+  # The installer's version resource wants four numbers.
+  set(CPACK_VELMORA_FILE_VERSION "${PROJECT_VERSION_MAJOR}.${VELMORA_VERSION_MINOR}.0.0")
   # The installer and its uninstaller show the program's icon.
   set(CPACK_NSIS_MUI_ICON ${VELMORA_BIN_DIR}/pack/icons/velmora.ico)
   set(CPACK_NSIS_MUI_UNIICON ${VELMORA_BIN_DIR}/pack/icons/velmora.ico)
   # The installer and the zip each name their own file.
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/cpack-options.cmake)
-  # The Start menu gets the program (once it is built) beside the uninstaller
-  # the installer always links there.
-  if(TARGET velmora)
-    set(CPACK_PACKAGE_EXECUTABLES velmora Velmora)
-    set(CPACK_NSIS_INSTALLED_ICON_NAME velmora.exe)
-  endif()
 else()
   include(GNUInstallDirs)
   set(VELMORA_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/velmora)

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Cross-builds the Windows programs with mingw-w64, runs their tests under
-# Wine on a private X server, then packs the installer and the portable zip
-# and checks what they hold. Usage: tools/check-windows.sh [build folder]
-# (build-win by default). Each stage prints how long it took.
+# Wine on a private X server, packs the installer and the portable zip and
+# checks what they hold, then installs, updates and removes Velmora with the
+# installer (packaging/check-installer.sh). Usage: tools/check-windows.sh
+# [build folder] (build-win by default). Each stage prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
@@ -31,7 +32,8 @@ mkdir -p "$BUILD"
 export WINEPREFIX="$PWD/$BUILD/wine"
 export WINEDEBUG=-all
 # No prompts to fetch Mono or Gecko: nothing here needs .NET or a browser.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu entries in the home folder for the shortcuts the installer makes.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # A private X server: Wine wants a display even for programs without windows.
 XVFB_PID=""
@@ -86,12 +88,18 @@ stage "building" cmake --build "$BUILD" -j"$JOBS"
 stage "testing under Wine" ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" \
     -L 'unit|windows'
 
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+SETUP="$BUILD/Velmora-$VERSION-setup.exe"
+
+# Prints the version resource of a Windows program as NAME=VALUE lines.
+version_resource() {
+    7z e -so -tPE "$1" .rsrc/version.txt 2>/dev/null | iconv -f UTF-16LE -t UTF-8 | tr -d '\r'
+}
+
 pack() {
     (cd "$BUILD" && cpack -G "NSIS;ZIP")
-    local version
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
-    local setup="$BUILD/Velmora-$version-setup.exe"
-    local zip="$BUILD/Velmora-$version-portable.zip"
+    local setup=$SETUP
+    local zip="$BUILD/Velmora-$VERSION-portable.zip"
     local file
     for file in "$setup" "$zip"; do
         if [ ! -f "$file" ]; then
@@ -126,7 +134,31 @@ pack() {
         echo "check-windows: $(basename "$setup") has $icons icon pictures, not the program's 6" >&2
         return 1
     fi
+    # Properties > Details shows one product and version on every file.
+    local program
+    for program in "$setup" "$BUILD/bin/velmora-inspect.exe" "$BUILD/bin/velmora.exe"; do
+        [ -f "$program" ] || continue
+        local details
+        details=$(version_resource "$program")
+        if ! echo "$details" | grep -q "ProductName.*Velmora" ||
+            ! echo "$details" | grep -q "ProductVersion.*$VERSION" ||
+            ! echo "$details" | grep -q "FileDescription.*Velmora"; then
+            echo "check-windows: $(basename "$program") lacks its version resource:" >&2
+            echo "$details" >&2
+            return 1
+        fi
+    done
+    # Shipped programs leave their debug information in the build folder.
+    for program in velmora.exe velmora-inspect.exe; do
+        [ -f "$BUILD/bin/$program" ] || continue
+        if x86_64-w64-mingw32-objdump -h "$BUILD/bin/$program" | grep -q '\.debug_info'; then
+            echo "check-windows: $program still carries its debug information" >&2
+            return 1
+        fi
+    done
+    echo "check-windows: $(basename "$setup") is $(stat -c %s "$setup") bytes"
 }
 stage "packing the installer" pack
+stage "running the installer" packaging/check-installer.sh "$SETUP" "$BUILD"
 
 echo "check-windows: done in $((SECONDS - START)) s"

@@ -1,14 +1,18 @@
 // velmora-start-check: starts velmora.exe, waits for its main dialog, reads
 // the status line back from it, checks the dialog's size and buttons, and
 // closes it again. A second run from a folder without the pack must say so
-// on the status line instead.
+// on the status line instead. With --shortcut it reads an installed copy's
+// Start-menu entry and starts what it names the way the shell does.
 //
 // Usage: velmora-start-check VELMORA_EXE SCRATCH_FOLDER [--screenshot FILE.bmp]
+//        velmora-start-check --shortcut LINK.lnk INSTALL_FOLDER [--screenshot FILE.bmp]
 // Paths may be Unix paths when run under Wine (they are reached through Z:).
 
 #include <windows.h>
 
+#include <objbase.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <functional>
@@ -307,20 +311,25 @@ bool SaveScreenshot(HWND dialog, const std::wstring& path) {
 // not be started, which is printed.
 class StartedProcess {
   public:
-    StartedProcess(const std::wstring& exe, const std::wstring& arguments) {
+    // Starts exe with `arguments` (after a space) in `folder`, or in this
+    // program's folder when that is empty.
+    StartedProcess(const std::wstring& exe, const std::wstring& arguments,
+                   const std::wstring& folder = L"") {
         std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &info_)) {
+                            folder.empty() ? nullptr : folder.c_str(), &startup, &info_)) {
             std::printf("FAIL: cannot start %s (error %lu)\n", NarrowUtf16(exe).c_str(),
                         GetLastError());
             info_ = {};
         }
     }
     ~StartedProcess() {
-        if (info_.hProcess) {
+        if (info_.hThread) {
             CloseHandle(info_.hThread);
+        }
+        if (info_.hProcess) {
             CloseHandle(info_.hProcess);
         }
     }
@@ -372,14 +381,13 @@ bool CheckLocates(HWND dialog, const std::wstring& windowExe, const std::wstring
     return ok;
 }
 
-// Starts exe, waits for its dialog to say `expected` and closes it again.
-// True when all went as it should; every fault is printed.
+// Waits for the dialog of the started velmora.exe to say `expected` and
+// closes it again. True when all went as it should; every fault is printed.
 // `more` runs once the status is read, with the dialog, the process id and
 // the process.
-bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkLayout,
+bool CheckRun(const StartedProcess& process, const std::wstring& expected, bool checkLayout,
               const std::wstring& screenshot,
               const std::function<bool(HWND, DWORD, HANDLE)>& more) {
-    const StartedProcess process(exe, L"");
     if (!process) {
         return false;
     }
@@ -444,18 +452,97 @@ bool CheckRun(const std::wstring& exe, const std::wstring& expected, bool checkL
     return ok;
 }
 
+struct ShortcutTarget {
+    std::wstring program;
+    std::wstring arguments;
+    std::wstring folder;
+};
+
+// The program, its arguments and its working folder as a shortcut names
+// them; empty, printed, when it cannot be read.
+ShortcutTarget ReadShortcut(const std::wstring& link) {
+    ShortcutTarget target;
+    IShellLinkW* shellLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&shellLink)))) {
+        std::printf("FAIL: no shell-link object to read %s with\n", NarrowUtf16(link).c_str());
+        return target;
+    }
+    IPersistFile* file = nullptr;
+    wchar_t program[MAX_PATH] = {};
+    wchar_t arguments[MAX_PATH] = {};
+    wchar_t folder[MAX_PATH] = {};
+    if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        SUCCEEDED(file->Load(link.c_str(), STGM_READ)) &&
+        SUCCEEDED(shellLink->GetPath(program, MAX_PATH, nullptr, 0)) &&
+        SUCCEEDED(shellLink->GetArguments(arguments, MAX_PATH)) &&
+        SUCCEEDED(shellLink->GetWorkingDirectory(folder, MAX_PATH))) {
+        target = {program, arguments, folder};
+    } else {
+        std::printf("FAIL: cannot read the shortcut %s\n", NarrowUtf16(link).c_str());
+    }
+    if (file) {
+        file->Release();
+    }
+    shellLink->Release();
+    return target;
+}
+
+// Paths name the same place when they match ignoring case and a final '\\'.
+bool SamePath(std::wstring a, std::wstring b) {
+    for (std::wstring* path : {&a, &b}) {
+        while (!path->empty() && path->back() == L'\\') {
+            path->pop_back();
+        }
+    }
+    return lstrcmpiW(a.c_str(), b.c_str()) == 0;
+}
+
+// The Start-menu entry of an install in `installFolder` names velmora.exe
+// there and that folder to start it in, and the program so started comes up
+// with its pack and says "Game Not Found".
+bool CheckShortcut(const std::wstring& link, const std::wstring& installFolder,
+                   const std::wstring& screenshot) {
+    std::printf("-- started from its shortcut\n");
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const ShortcutTarget target = ReadShortcut(link);
+    std::printf("shortcut: \"%s\" in \"%s\"\n", NarrowUtf16(target.program).c_str(),
+                NarrowUtf16(target.folder).c_str());
+    const DWORD attributes = GetFileAttributesW(target.program.c_str());
+    bool ok = Expect(attributes != INVALID_FILE_ATTRIBUTES &&
+                         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0,
+                     "the shortcut names a program that exists");
+    ok &= Expect(SamePath(target.program, installFolder + L"\\velmora.exe"),
+                 "the shortcut names velmora.exe in the install folder");
+    ok &= Expect(SamePath(target.folder, installFolder),
+                 "the shortcut starts the program in the install folder");
+    if (ok) {
+        // As the shell starts a shortcut: its program, arguments and folder.
+        const std::wstring arguments = target.arguments.empty() ? L"" : L" " + target.arguments;
+        const StartedProcess process(target.program, arguments, target.folder);
+        ok = CheckRun(process, L"Game Not Found", true, screenshot, nullptr);
+    }
+    CoUninitialize();
+    std::printf(ok ? "PASS\n" : "FAILED\n");
+    return ok;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
+    const bool fromShortcut = argc >= 2 && std::wstring(argv[1]) == L"--shortcut";
+    const int first = fromShortcut ? 2 : 1;
+    if (argc < first + 2) {
         std::printf("usage: velmora-start-check VELMORA_EXE SCRATCH_FOLDER "
-                    "[--screenshot FILE.bmp] [--game TEST_WINDOW_EXE PICTURE.bmp]\n");
+                    "[--screenshot FILE.bmp] [--game TEST_WINDOW_EXE PICTURE.bmp]\n"
+                    "       velmora-start-check --shortcut LINK.lnk INSTALL_FOLDER "
+                    "[--screenshot FILE.bmp]\n");
         return 2;
     }
-    const std::wstring exe = NativePath(argv[1]);
-    const std::wstring scratch = NativePath(argv[2]);
+    const std::wstring exe = NativePath(argv[first]);
+    const std::wstring scratch = NativePath(argv[first + 1]);
     std::wstring screenshot, gameWindow, gamePicture;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = first + 2; i < argc; ++i) {
         const std::wstring a = argv[i];
         if (a == L"--screenshot" && i + 1 < argc) {
             screenshot = NativePath(argv[++i]);
@@ -468,12 +555,17 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
 
+    if (fromShortcut) {
+        return CheckShortcut(exe, scratch, screenshot) ? 0 : 1;
+    }
+
     std::printf("-- the program file\n");
     bool ok = Expect(ExtractIconExW(exe.c_str(), -1, nullptr, nullptr, 0) >= 1,
                      "the program file carries its icon for Explorer");
 
     std::printf("-- beside its pack, with no game open\n");
-    ok = CheckRun(exe, L"Game Not Found", true, screenshot,
+    const StartedProcess beside(exe, L"");
+    ok = CheckRun(beside, L"Game Not Found", true, screenshot,
                   [&gameWindow, &gamePicture](HWND dialog, DWORD id, HANDLE) {
                       bool fine = CheckCollapse(dialog);
                       fine = CheckOptions(dialog, id) && fine;
@@ -498,7 +590,8 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("FAIL: cannot write %s: %s\n", ini.c_str(), error->c_str());
             ok = false;
         }
-        ok = CheckRun(lonely, L"Pack not found", false, L"",
+        const StartedProcess alone(lonely, L"");
+        ok = CheckRun(alone, L"Pack not found", false, L"",
                       [&ini](HWND dialog, DWORD id, HANDLE process) {
                           bool fine = CheckTray(dialog);
                           fine = CheckOptionsSaved(dialog, id, ini) && fine;
