@@ -2,7 +2,9 @@
 // with-x11.sh): with no browser open it reports "Game Not Found", and a
 // picture of it is saved for the README; shown a composed game in a browser
 // window, it locates it and Show Hint marks an item's place on the panel;
-// and Escape ends it, even after a menu or the options were used.
+// the stop key typed from outside stops AutoPlay, and one another program
+// holds is said on the status line; and Escape ends it, even after a menu or
+// the options were used.
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +56,7 @@ class X11DialogTest : public QObject {
   private Q_SLOTS:
     void reportsGameNotFoundAndTakesAPicture();
     void locatesAComposedGameAndShowHintMarksAnItem();
+    void stopKeyTypedElsewhereStopsAutoPlay();
     void escapeEndsTheProgramAfterAMenuOrTheOptions_data();
     void escapeEndsTheProgramAfterAMenuOrTheOptions();
 };
@@ -137,6 +140,53 @@ void X11DialogTest::locatesAComposedGameAndShowHintMarksAnItem() {
     const GameScreen& game = dialog.game();
     QCOMPARE(target.x - game.originX, item.at.x);
     QCOMPARE(target.y - game.originY, item.at.y);
+    browser.terminate();
+    browser.waitForFinished(3000);
+}
+
+void X11DialogTest::stopKeyTypedElsewhereStopsAutoPlay() {
+    QTemporaryDir config;
+    SkinPack pack(VELMORA_PACK_DIR);
+    {
+        // Another program holds the chord: the status line says so, and
+        // velmora runs on without it.
+        auto other = platform::OpenPlatform();
+        QVERIFY(other->stopKey->Register(*platform::ParseKeyChord("Ctrl+Alt+S")));
+        CBaseTemplateDlg dialog(pack, X11Setup(pack, config));
+        dialog.show();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.TextLine(0),
+                                  QStringLiteral("Stop key Ctrl+Alt+S is taken by another "
+                                                 "program: choose another in Options"),
+                                  2000);
+    }
+
+    QTemporaryDir scratch;
+    ScreenSpec spec;
+    spec.phase = kPhaseScene;
+    spec.sceneIndex = 0;
+    spec.itemNames = {skin::PracticeScenes().front().items.front().name};
+    spec.homeIcon = false;
+    TemplatePack templates(VELMORA_PACK_DIR);
+    const std::string picture = scratch.path().toStdString() + "/game.bmp";
+    QVERIFY(SaveBitmapFile(ComposeScreen(templates, spec), picture));
+    QProcess browser;
+    browser.start(QStringLiteral(VELMORA_TEST_WINDOW),
+                  {"--out", scratch.path() + "/window.log", "--undecorated", "--title", "practice",
+                   "--geometry", "1280x800+0+0", "--bmp", QString::fromStdString(picture)});
+    QVERIFY(browser.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(scratch.path() + "/window.log"), 5000);
+
+    CBaseTemplateDlg dialog(pack, X11Setup(pack, config));
+    dialog.move(900, 40);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.TextLine(0), QStringLiteral("Monitoring game..."), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.button(ButtonId::AutoPlay).isEnabled(), 10000);
+    QVERIFY(dialog.playController().ToggleAutoPlay());
+    QVERIFY(dialog.context().AutoPlayOn);
+    // The user's hand, whichever window has the keyboard.
+    Hand({"key", "ctrl+alt+s"});
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.context().AutoPlayOn, 2000);
     browser.terminate();
     browser.waitForFinished(3000);
 }
