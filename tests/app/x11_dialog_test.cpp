@@ -49,6 +49,25 @@ void ClickAt(QPoint screen) {
     Hand({"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
 }
 
+// The first practice scene with its first item on the bar, in a plain
+// window of the picture's size at the screen's corner (no home icon:
+// nothing asks for a resize), started in `browser`.
+void ShowComposedScene(const QTemporaryDir& scratch, QProcess& browser) {
+    ScreenSpec spec;
+    spec.phase = kPhaseScene;
+    spec.sceneIndex = 0;
+    spec.itemNames = {skin::PracticeScenes().front().items.front().name};
+    spec.homeIcon = false;
+    TemplatePack templates(VELMORA_PACK_DIR);
+    const std::string picture = scratch.path().toStdString() + "/game.bmp";
+    QVERIFY(SaveBitmapFile(ComposeScreen(templates, spec), picture));
+    browser.start(QStringLiteral(VELMORA_TEST_WINDOW),
+                  {"--out", scratch.path() + "/window.log", "--undecorated", "--title", "practice",
+                   "--geometry", "1280x800+0+0", "--bmp", QString::fromStdString(picture)});
+    QVERIFY(browser.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(scratch.path() + "/window.log"), 5000);
+}
+
 } // namespace
 
 class X11DialogTest : public QObject {
@@ -93,25 +112,13 @@ void X11DialogTest::reportsGameNotFoundAndTakesAPicture() {
 }
 
 void X11DialogTest::locatesAComposedGameAndShowHintMarksAnItem() {
-    // The first practice scene with one item on its bar, in a plain window
-    // of the picture's size (no home icon: nothing asks for a resize).
+    const skin::SceneItem& item = skin::PracticeScenes().front().items.front();
     QTemporaryDir scratch;
-    const skin::PracticeScene& scene = skin::PracticeScenes().front();
-    const skin::SceneItem& item = scene.items.front();
-    ScreenSpec spec;
-    spec.phase = kPhaseScene;
-    spec.sceneIndex = 0;
-    spec.itemNames = {item.name};
-    spec.homeIcon = false;
-    TemplatePack templates(VELMORA_PACK_DIR);
-    const std::string picture = scratch.path().toStdString() + "/game.bmp";
-    QVERIFY(SaveBitmapFile(ComposeScreen(templates, spec), picture));
     QProcess browser;
-    browser.start(QStringLiteral(VELMORA_TEST_WINDOW),
-                  {"--out", scratch.path() + "/window.log", "--undecorated", "--title", "practice",
-                   "--geometry", "1280x800+0+0", "--bmp", QString::fromStdString(picture)});
-    QVERIFY(browser.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(scratch.path() + "/window.log"), 5000);
+    ShowComposedScene(scratch, browser);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
 
     QTemporaryDir config;
     SkinPack pack(VELMORA_PACK_DIR);
@@ -161,20 +168,11 @@ void X11DialogTest::stopKeyTypedElsewhereStopsAutoPlay() {
     }
 
     QTemporaryDir scratch;
-    ScreenSpec spec;
-    spec.phase = kPhaseScene;
-    spec.sceneIndex = 0;
-    spec.itemNames = {skin::PracticeScenes().front().items.front().name};
-    spec.homeIcon = false;
-    TemplatePack templates(VELMORA_PACK_DIR);
-    const std::string picture = scratch.path().toStdString() + "/game.bmp";
-    QVERIFY(SaveBitmapFile(ComposeScreen(templates, spec), picture));
     QProcess browser;
-    browser.start(QStringLiteral(VELMORA_TEST_WINDOW),
-                  {"--out", scratch.path() + "/window.log", "--undecorated", "--title", "practice",
-                   "--geometry", "1280x800+0+0", "--bmp", QString::fromStdString(picture)});
-    QVERIFY(browser.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(scratch.path() + "/window.log"), 5000);
+    ShowComposedScene(scratch, browser);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
 
     CBaseTemplateDlg dialog(pack, X11Setup(pack, config));
     dialog.move(900, 40);
