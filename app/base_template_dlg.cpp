@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "app/about_dlg.h"
 #include "app/dialog_layout.h"
@@ -16,6 +18,8 @@
 #include "app/update_hookup.h"
 #include "data/question_file.h"
 #include "engine/connect.h"
+#include "play/placement.h"
+#include "settings/config.h"
 #include "settings/load_settings.h"
 #include "util/executable.h"
 #include "util/log.h"
@@ -140,6 +144,7 @@ void CBaseTemplateDlg::OnInitDialog() {
                         static_cast<int>(s->logicalDotsPerInchY()));
     }
     ApplyLayout(dpi);
+    RestorePlacement();
 
     CheckFiles();
     hookup_->Start();
@@ -230,16 +235,93 @@ play::PlayController& CBaseTemplateDlg::playController() {
 
 void CBaseTemplateDlg::HideToTray() {
     if (tray_) {
+        trayPosition_ = pos();
+        SavePlacement();
         hide();
         tray_->show();
     }
 }
 
 void CBaseTemplateDlg::RestoreFromTray() {
+    // Shown again without a place of its own, a dialog is centred anew.
+    if (trayPosition_) {
+        move(*trayPosition_);
+    }
     showNormal();
     if (tray_) {
         tray_->hide();
     }
+}
+
+namespace {
+
+Rect ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.right(), r.bottom()};
+}
+
+std::vector<Rect> ScreenAreas() {
+    std::vector<Rect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.push_back(ToRect(screen->availableGeometry()));
+    }
+    return areas;
+}
+
+constexpr const char* kPlacementSection = "VELMORA";
+
+} // namespace
+
+void CBaseTemplateDlg::RestorePlacement() {
+    const CConfig config(IniPath());
+    const std::string x = config.GetString(kPlacementSection, "WindowX:", "");
+    const std::string y = config.GetString(kPlacementSection, "WindowY:", "");
+    if (config.GetInt(kPlacementSection, "Collapsed:", 0) != 0 && expanded()) {
+        ToggleCollapse();
+    }
+    if (x.empty() || y.empty()) {
+        placeBesideGame_ = true;
+        return;
+    }
+    const QRect remembered(QPoint(std::atoi(x.c_str()), std::atoi(y.c_str())), size());
+    const Rect placed = play::ClampOntoScreens(ToRect(remembered), ScreenAreas());
+    move(placed.x1, placed.y1);
+}
+
+void CBaseTemplateDlg::SavePlacement() {
+    CConfig config(IniPath());
+    const QPoint at = isVisible() ? pos() : trayPosition_.value_or(pos());
+    config.WriteInt(kPlacementSection, "WindowX:", at.x());
+    config.WriteInt(kPlacementSection, "WindowY:", at.y());
+    config.WriteInt(kPlacementSection, "Collapsed:", expanded() ? 0 : 1);
+}
+
+void CBaseTemplateDlg::KeepOffTheGame() {
+    if (!isVisible() || !game_->IsWindowKnown()) {
+        return;
+    }
+    const auto info = setup_.platform->desktop->Describe(game_->gameWindow);
+    if (!info) {
+        return;
+    }
+    // The capture takes the outer rectangle's right and bottom edges too.
+    const Rect game = info->OuterRect();
+    const Rect own = ToRect(frameGeometry());
+    if (!placeBesideGame_ && !play::Overlaps(own, game)) {
+        return;
+    }
+    const auto corner = play::PlaceBeside(own, game, ScreenAreas());
+    if (!corner) {
+        if (!noRoomLogged_) {
+            kLog.info("no room beside the game window for velmora's own; it stays where it is");
+            noRoomLogged_ = true;
+        }
+        placeBesideGame_ = false;
+        return;
+    }
+    kLog.info("velmora moves beside the game window, to " + std::to_string(corner->x) + "," +
+              std::to_string(corner->y));
+    move(corner->x, corner->y);
+    placeBesideGame_ = false;
 }
 
 void CBaseTemplateDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
@@ -369,6 +451,7 @@ bool CBaseTemplateDlg::UpdateBusy() const {
 
 void CBaseTemplateDlg::reject() {
     // Closing, Escape and Exit all end here; the icon must not outlive the window.
+    SavePlacement();
     if (tray_) {
         tray_->hide();
     }

@@ -98,6 +98,10 @@ class CBaseTemplateDlg : public CSkinDialog {
     void RestoreFromTray();
     // Hides the window and shows the tray icon; without a tray, nothing.
     void HideToTray();
+    // Moves the window beside the game when it covers the game's window, or
+    // at a first start once the game is known, so no capture of the game
+    // holds velmora's pixels. Nothing when no side has room (logged once).
+    void KeepOffTheGame();
     // The program options; on OK the settings are read again and the window
     // goes to the topmost band or leaves it as AlwaysOnTop says.
     void OpenOptions();
@@ -126,6 +130,10 @@ class CBaseTemplateDlg : public CSkinDialog {
 
   private:
     void OnInitDialog();
+    // Back where the user left it ([VELMORA] WindowX:, WindowY:, Collapsed:),
+    // clamped onto a screen; without a remembered place, beside the game.
+    void RestorePlacement();
+    void SavePlacement();
     void CheckFiles();
     void ApplyLayout(int dpi);
     void OnTimer(int timerId);
@@ -149,4 +157,9 @@ class CBaseTemplateDlg : public CSkinDialog {
     CSoundPlayer sound_;
     std::unique_ptr<PlayHookup> hookup_;
     std::unique_ptr<UpdateHookup> update_;
+    // No remembered place: the first sight of the game places the window.
+    bool placeBesideGame_ = false;
+    bool noRoomLogged_ = false;
+    // Where the window was when it went to the tray.
+    std::optional<QPoint> trayPosition_;
 };

@@ -132,6 +132,10 @@ void PlayHookup::OnTimer(int timerId) {
         dialog_.timers().KillTimer(timerId);
         return;
     }
+    if (timerId == static_cast<int>(play::PlayTimer::Monitor)) {
+        // Out of the way before the tick captures the game.
+        dialog_.KeepOffTheGame();
+    }
     controller_->OnTimer(static_cast<play::PlayTimer>(timerId));
     if (timerId == static_cast<int>(play::PlayTimer::DeferredHint) ||
         timerId == static_cast<int>(play::PlayTimer::Monitor)) {

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +29,12 @@ double RelativeLuminance(const QColor& c) {
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// The settings file the dialog writes, whole.
+std::string ReadIni(const std::string& folder) {
+    std::ifstream in(folder + "Korvalen.ini");
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -211,6 +219,12 @@ void DialogTest::trayHidesAndRestores() {
     d.RestoreFromTray();
     QVERIFY(d.isVisible());
     QVERIFY(!d.trayIcon()->isVisible());
+    // Back where it was, not centred anew.
+    d.move(123, 45);
+    d.HideToTray();
+    d.RestoreFromTray();
+    QCOMPARE(d.pos(), QPoint(123, 45));
+    QVERIFY(ReadIni(f.configFolder()).find("WindowX:=123") != std::string::npos);
 
     // Exit closes the dialog, which ends the program.
     QSignalSpy finished(&d, &QDialog::finished);

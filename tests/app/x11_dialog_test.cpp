@@ -2,7 +2,9 @@
 // with-x11.sh): with no browser open it reports "Game Not Found", and a
 // picture of it is saved for the README; shown a composed game in a browser
 // window, it locates it and Show Hint marks an item's place on the panel;
-// the stop key typed from outside stops AutoPlay, and one another program
+// first started over the game, it moves beside it so the game's capture
+// holds none of its pixels, and opens there again; the stop key typed from
+// outside stops AutoPlay, and one another program
 // holds is said on the status line; and Escape ends it, even after a menu or
 // the options were used.
 
@@ -18,6 +20,7 @@
 
 #include "play/play_controller.h"
 #include "screen/image/bitmap_file.h"
+#include "screen/image/bitmap_ops.h"
 #include "state/game_phase.h"
 #include "tests/app/dialog_fixture.h"
 #include "tools/compose/screen_composer.h"
@@ -75,6 +78,7 @@ class X11DialogTest : public QObject {
   private Q_SLOTS:
     void reportsGameNotFoundAndTakesAPicture();
     void locatesAComposedGameAndShowHintMarksAnItem();
+    void opensBesideTheGameAndCapturesOnlyTheGame();
     void stopKeyTypedElsewhereStopsAutoPlay();
     void escapeEndsTheProgramAfterAMenuOrTheOptions_data();
     void escapeEndsTheProgramAfterAMenuOrTheOptions();
@@ -147,6 +151,48 @@ void X11DialogTest::locatesAComposedGameAndShowHintMarksAnItem() {
     const GameScreen& game = dialog.game();
     QCOMPARE(target.x - game.originX, item.at.x);
     QCOMPARE(target.y - game.originY, item.at.y);
+    browser.terminate();
+    browser.waitForFinished(3000);
+}
+
+void X11DialogTest::opensBesideTheGameAndCapturesOnlyTheGame() {
+    QTemporaryDir scratch;
+    QProcess browser;
+    ShowComposedScene(scratch, browser);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QRect gameWindow(0, 0, 1280, 800);
+    const Image picture = LoadBitmapFile(scratch.path().toStdString() + "/game.bmp");
+    QCOMPARE(QSize(picture.width(), picture.height()), gameWindow.size());
+
+    QTemporaryDir config;
+    SkinPack pack(VELMORA_PACK_DIR);
+    QPoint placed;
+    {
+        // A first start: Qt centres the window, over the game.
+        CBaseTemplateDlg dialog(pack, X11Setup(pack, config));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.frameGeometry().intersects(gameWindow), 5000);
+        QVERIFY(dialog.frameGeometry().left() > gameWindow.right());
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.TextLine(0), QStringLiteral("Monitoring game..."), 15000);
+        // A later tick's capture is the game's own picture, none of velmora's.
+        QTest::qWait(1200);
+        const Image& capture = dialog.context().WindowCapture;
+        QVERIFY(capture.width() > picture.width());
+        QVERIFY(CropBitmap(capture, {0, 0, picture.width() - 1, picture.height() - 1}) == picture);
+        placed = dialog.pos();
+        // As Escape or the close box would.
+        dialog.close();
+    }
+    // Started again, it opens where it was left.
+    CBaseTemplateDlg again(pack, X11Setup(pack, config));
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    // The window manager's frame may move it by a pixel.
+    QTRY_VERIFY_WITH_TIMEOUT((again.pos() - placed).manhattanLength() <= 2, 3000);
+    QVERIFY(!again.frameGeometry().intersects(gameWindow));
     browser.terminate();
     browser.waitForFinished(3000);
 }

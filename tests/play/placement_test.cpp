@@ -1,0 +1,66 @@
+// Where velmora's window goes: onto a screen when its remembered place is
+// off every screen, and beside the game (right, else left, else below),
+// never over it, on one screen or two.
+
+#include <gtest/gtest.h>
+
+#include "play/placement.h"
+
+namespace {
+
+using namespace play;
+
+// Two monitors side by side, the second taller, as a desktop reports them.
+const std::vector<Rect> kTwoScreens = {{0, 0, 1599, 999}, {1600, 0, 2879, 1023}};
+
+TEST(Placement, ARememberedPlaceIsMovedOntoAScreen) {
+    struct Case {
+        const char* name;
+        Rect window;
+        Rect placed;
+    };
+    const Case cases[] = {
+        {"wholly on the first", {40, 40, 266, 367}, {40, 40, 266, 367}},
+        {"wholly on the second", {2000, 100, 2226, 427}, {2000, 100, 2226, 427}},
+        {"across both: the second holds more", {1500, 100, 1726, 427}, {1600, 100, 1826, 427}},
+        {"below the second's bottom", {2000, 900, 2226, 1227}, {2000, 696, 2226, 1023}},
+        {"a screen unplugged since", {3500, 100, 3726, 427}, {2653, 100, 2879, 427}},
+        {"above and left of everything", {-500, -500, -274, -173}, {0, 0, 226, 327}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClampOntoScreens(c.window, kTwoScreens), c.placed);
+    }
+    EXPECT_EQ(ClampOntoScreens({10, 10, 20, 20}, {}), (Rect{10, 10, 20, 20}));
+}
+
+TEST(Placement, BesideTheGameRightElseLeftElseBelow) {
+    const Rect dialog{0, 0, 226, 327};
+    struct Case {
+        const char* name;
+        Rect game;
+        std::optional<Point> corner;
+    };
+    const Case cases[] = {
+        {"room on the right", {100, 50, 949, 750}, Point{958, 50}},
+        {"game at the first screen's right edge: on the second",
+         {700, 50, 1599, 750},
+         Point{1608, 50}},
+        {"game at the second screen's right edge: left", {2300, 50, 2879, 750}, Point{2065, 50}},
+        {"game on the second screen: right of it", {1700, 0, 2500, 700}, Point{2509, 0}},
+        {"wide game: below", {100, 0, 1500, 600}, Point{100, 609}},
+        {"game low on the screen: the window slides up", {100, 800, 949, 999}, Point{958, 672}},
+        {"no room anywhere", {0, 0, 2879, 1023}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto corner = PlaceBeside(dialog, c.game, kTwoScreens);
+        EXPECT_EQ(corner, c.corner);
+        if (corner) {
+            const Rect placed{corner->x, corner->y, corner->x + 226, corner->y + 327};
+            EXPECT_FALSE(Overlaps(placed, c.game));
+        }
+    }
+}
+
+} // namespace
