@@ -14,6 +14,7 @@
 #include "screen/image/bitmap_ops.h"
 #include "tests/engine/circuit_board.h"
 #include "tests/engine/collect_fixture.h"
+#include "tests/util/test_support.h"
 #include "util/wait_pumping.h"
 
 namespace {
@@ -206,18 +207,6 @@ int TurnsBetween(curcuit a, const curcuit& b) {
     return 4;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Random boards, each a scrambled wire among random pieces so that it can be
 // solved, played from the first scan until the engine has nothing left to
 // turn: every board must end with the wire whole, and no tile may be turned
@@ -226,7 +215,7 @@ constexpr bool kSanitized = false;
 TEST_F(CircuitPlay, RandomSolvableBoardsEndWithTheWireWhole) {
     // The sanitizers make each board some five times dearer; the plain build
     // plays them all.
-    const int boards = kSanitized ? 100 : 1000;
+    const int boards = kSanitizedBuild ? 100 : 1000;
     const std::vector<double> mixed{8, 8, 34, 34, 13, 3};
     std::mt19937 rng(20261216);
     const Image noBoard = ComposeScreen(ctx.Templates, Composed(kPhaseMiniGame));

@@ -9,22 +9,8 @@
 
 namespace {
 
-// The sanitizers end the process on an impossible allocation instead of
-// letting it fail, so there the failure cannot be shown.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST(PrepareCapture, NoMemoryIsAFailedCaptureWithOneLogLine) {
-    if (kSanitized) {
+    if (kSanitizedBuild) {
         GTEST_SKIP() << "the sanitizer stops on the allocation itself";
     }
     constexpr int kSide = 1 << 30; // three exbibytes of pixels: no machine holds them

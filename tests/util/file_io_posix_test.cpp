@@ -26,18 +26,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // The address space the process holds now, in bytes.
 std::uint64_t AddressSpaceBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -49,7 +37,7 @@ std::uint64_t AddressSpaceBytes() {
 // A file under the cap that still does not fit in memory: the allocation
 // fails inside the read, and that must come back as a failure value.
 TEST(ReadWholeFile, OutOfMemoryIsAFailureNotAnException) {
-    if (kSanitized) {
+    if (kSanitizedBuild) {
         GTEST_SKIP() << "sanitizer allocators stop the process on a failed allocation";
     }
     TempFolder folder;

@@ -15,6 +15,20 @@
 
 #include "util/log.h"
 
+// Built with the address or thread sanitizer: an impossible allocation ends
+// the process instead of failing, and every step costs several times more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 // Extends the file at path to sizeBytes without writing the hole, so it
 // takes no disk space where the file system keeps sparse files; false when
 // it could not.
