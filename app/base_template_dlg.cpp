@@ -40,6 +40,9 @@ AppSetup SystemAppSetup() {
     setup.packFolder = PackFolder();
     setup.dataFolder = DataFolder();
     setup.configFolder = ConfigFolder();
+    if (std::string chosen = LoadPackFolder(setup.configFolder + "Korvalen.ini"); !chosen.empty()) {
+        setup.packFolder = std::move(chosen);
+    }
     setup.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     setup.platform = platform::OpenPlatform();
     return setup;
@@ -336,6 +339,7 @@ void CBaseTemplateDlg::OpenOptions() {
     CProgramOptions options(
         ctx_, IniPath(), setup_.configFolder,
         [this](const std::string& path) { PlaySoundFile(path); }, pack(), this);
+    options.SetCheckNow([this](const std::string& server) { OnCheckForUpdates(server); });
     if (options.exec() != QDialog::Accepted) {
         return;
     }
@@ -416,11 +420,11 @@ void CBaseTemplateDlg::OpenAbout() {
     about.exec();
 }
 
-void CBaseTemplateDlg::OnCheckForUpdates() {
+void CBaseTemplateDlg::OnCheckForUpdates(std::optional<std::string> server) {
     if (ctx_.AutoPlayOn) {
         hookup_->OnAutoPlay();
     }
-    update_->StartUpdate(true);
+    update_->StartUpdate(true, std::move(server));
 }
 
 void CBaseTemplateDlg::DataFilesReloaded(bool questionsLoaded) {

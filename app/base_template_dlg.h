@@ -116,8 +116,9 @@ class CBaseTemplateDlg : public CSkinDialog {
 
     // --- the data-file update
     // Command 32792: stops AutoPlay, then checks for new data files and
-    // says how it went in a message box.
-    void OnCheckForUpdates();
+    // says how it went in a message box. server, when set, is tried instead
+    // of the settings file's (the options dialog's Check now).
+    void OnCheckForUpdates(std::optional<std::string> server = std::nullopt);
     // After a run reloaded the questions: the status line says so when
     // they cannot be read, and stops saying so once they can.
     void DataFilesReloaded(bool questionsLoaded);

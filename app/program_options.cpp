@@ -6,8 +6,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <algorithm>
 #include <type_traits>
 
@@ -30,7 +33,8 @@ using options::kSpeedMin;
 
 // Places w at its dialog-unit rectangle; text controls may grow to their
 // text, since the font is not the one the units were measured in.
-template <typename W> W* Place(W* w, const DialogUnits& du, int x, int y, int width, int height) {
+template <typename W>
+W* Place(W* w, const DialogUnits& du, int x, int y, int width, int height, int downPx = 0) {
     QRect r = du.Rect(x, y, width, height);
     if constexpr (std::is_same_v<W, QCheckBox> || std::is_same_v<W, QLabel>) {
         r.setWidth(std::max(r.width(), w->sizeHint().width()));
@@ -38,9 +42,18 @@ template <typename W> W* Place(W* w, const DialogUnits& du, int x, int y, int wi
         r.moveCenter(QPoint(r.center().x(), du.Rect(x, y, width, height).center().y()));
         r.moveLeft(du.X(x));
     }
-    w->setGeometry(r);
+    w->setGeometry(r.translated(0, downPx));
     return w;
 }
+
+// The pages end above the button row.
+constexpr int kPageHeightDu = 125;
+// The second page's rows: switches first, then the labelled fields.
+constexpr int kMoreTopDu = 8;
+constexpr int kFlagRowDu = 12;
+constexpr int kFieldRowDu = 18;
+constexpr int kLabelXDu = 13;
+constexpr int kFieldXDu = 70;
 
 } // namespace
 
@@ -56,22 +69,32 @@ CProgramOptions::CProgramOptions(Context& ctx, std::string iniPath, std::string 
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     const DialogUnits du(font());
-    setFixedSize(du.X(214), du.Y(151));
+    // Two pages over one row of OK, Default and Cancel; the first page keeps
+    // the eight settings' places, below the tab strip.
+    pages_ = new QTabWidget(this);
+    pages_->setDocumentMode(true);
+    auto* first = new QWidget;
+    auto* more = new QWidget;
+    pages_->addTab(first, QString::fromUtf8(options::kFirstPageTitle));
+    pages_->addTab(more, QString::fromUtf8(options::kMorePageTitle));
+    const int tabsPx = pages_->tabBar()->sizeHint().height();
+    pages_->setGeometry(0, 0, du.X(214), tabsPx + du.Y(kPageHeightDu));
+    setFixedSize(du.X(214), tabsPx + du.Y(151));
 
     // Group boxes first, so the controls drawn over them stay on top.
-    Place(new QGroupBox(QStringLiteral("General"), this), du, 7, 7, 83, 43);
-    Place(new QGroupBox(QStringLiteral("Auto play"), this), du, 93, 7, 112, 43);
-    Place(new QGroupBox(QStringLiteral("Sound"), this), du, 7, 52, 198, 39);
-    speedGroup_ = Place(new QGroupBox(QStringLiteral("Play Speed"), this), du, 7, 95, 198, 28);
+    Place(new QGroupBox(QStringLiteral("General"), first), du, 7, 7, 83, 43);
+    Place(new QGroupBox(QStringLiteral("Auto play"), first), du, 93, 7, 112, 43);
+    Place(new QGroupBox(QStringLiteral("Sound"), first), du, 7, 52, 198, 39);
+    speedGroup_ = Place(new QGroupBox(QStringLiteral("Play Speed"), first), du, 7, 95, 198, 28);
 
-    alwaysOnTop_ = Place(new QCheckBox(QStringLiteral("Always on top"), this), du, 13, 16, 66, 10);
-    alwaysHint_ = Place(new QCheckBox(QStringLiteral("Always hint"), this), du, 13, 27, 66, 10);
+    alwaysOnTop_ = Place(new QCheckBox(QStringLiteral("Always on top"), first), du, 13, 16, 66, 10);
+    alwaysHint_ = Place(new QCheckBox(QStringLiteral("Always hint"), first), du, 13, 27, 66, 10);
     minimizeToTray_ =
-        Place(new QCheckBox(QStringLiteral("Minimize to tray"), this), du, 13, 38, 71, 8);
+        Place(new QCheckBox(QStringLiteral("Minimize to tray"), first), du, 13, 38, 71, 8);
     alwaysPlayAgain_ =
-        Place(new QCheckBox(QStringLiteral("Always play again"), this), du, 99, 18, 79, 10);
-    Place(new QLabel(QStringLiteral("Play Time"), this), du, 100, 33, 33, 10);
-    playTime_ = new QComboBox(this);
+        Place(new QCheckBox(QStringLiteral("Always play again"), first), du, 99, 18, 79, 10);
+    Place(new QLabel(QStringLiteral("Play Time"), first), du, 100, 33, 33, 10);
+    playTime_ = new QComboBox(first);
     for (const char* item : kPlayTimes) {
         playTime_->addItem(QString::fromUtf8(item));
     }
@@ -80,21 +103,23 @@ CProgramOptions::CProgramOptions(Context& ctx, std::string iniPath, std::string 
                            std::max(listPlace.height(), playTime_->sizeHint().height()));
 
     playSoundOnStart_ =
-        Place(new QCheckBox(QStringLiteral("Play sound on startup"), this), du, 18, 61, 88, 10);
-    soundFile_ = Place(new QLineEdit(this), du, 17, 74, 138, 12);
-    testSound_ = Place(new QPushButton(this), du, 162, 74, 15, 13);
-    chooseSound_ = Place(new QPushButton(this), du, 182, 74, 15, 13);
+        Place(new QCheckBox(QStringLiteral("Play sound on startup"), first), du, 18, 61, 88, 10);
+    soundFile_ = Place(new QLineEdit(first), du, 17, 74, 138, 12);
+    testSound_ = Place(new QPushButton(first), du, 162, 74, 15, 13);
+    chooseSound_ = Place(new QPushButton(first), du, 182, 74, 15, 13);
     testSound_->setToolTip(QStringLiteral("Play the sound"));
     chooseSound_->setToolTip(QStringLiteral("Choose the sound file"));
 
-    speed_ = Place(new QSlider(Qt::Horizontal, this), du, 37, 104, 140, 14);
-    Place(new QLabel(QStringLiteral("fast"), this), du, 21, 108, 14, 8);
-    Place(new QLabel(QStringLiteral("slow"), this), du, 177, 108, 14, 8);
+    speed_ = Place(new QSlider(Qt::Horizontal, first), du, 37, 104, 140, 14);
+    Place(new QLabel(QStringLiteral("fast"), first), du, 21, 108, 14, 8);
+    Place(new QLabel(QStringLiteral("slow"), first), du, 177, 108, 14, 8);
 
-    ok_ = Place(new QPushButton(QStringLiteral("OK"), this), du, 23, 130, 50, 14);
-    defaults_ = Place(new QPushButton(QStringLiteral("Default"), this), du, 83, 130, 50, 14);
-    cancel_ = Place(new QPushButton(QStringLiteral("Cancel"), this), du, 143, 130, 50, 14);
+    ok_ = Place(new QPushButton(QStringLiteral("OK"), this), du, 23, 130, 50, 14, tabsPx);
+    defaults_ =
+        Place(new QPushButton(QStringLiteral("Default"), this), du, 83, 130, 50, 14, tabsPx);
+    cancel_ = Place(new QPushButton(QStringLiteral("Cancel"), this), du, 143, 130, 50, 14, tabsPx);
     ok_->setDefault(true);
+    BuildMorePage(more, du);
 
     // Initialisation: the slider's range and ticks, the icons, the values.
     speed_->setRange(kSpeedMin, kSpeedMax);
@@ -214,6 +239,11 @@ void CProgramOptions::ChooseSoundFile() {
 }
 
 void CProgramOptions::Defaults() {
+    // Each page resets its own values: the first page's Default stays what it was.
+    if (pages_->currentWidget() != pages_->widget(0)) {
+        MoreToControls(options::DefaultMoreOptions());
+        return;
+    }
     const options::OptionsValues defaults = options::DefaultOptions();
     alwaysHintValue_ = defaults.alwaysHint;
     minimizeToTrayValue_ = defaults.minimizeToTray;
@@ -242,14 +272,108 @@ void CProgramOptions::SaveSettings() {
     values.soundFile = soundFileText_.toStdString();
     CConfig config(iniPath_);
     saved_ = options::SaveOptions(values, config);
+    saved_ &= options::SaveMoreOptions(MoreFromControls(), moreLoaded_, config);
     if (saved_) {
         kLog.info("options saved to " + iniPath_);
     }
 }
 
 void CProgramOptions::accept() {
+    std::string refused;
+    if (!options::CheckMoreOptions(MoreFromControls(), DirectoryWithSeparator(iniPath_),
+                                   &refused)) {
+        // Nothing is saved: the user mends the value, or cancels.
+        kLog.warning("options not saved: " + refused);
+        pages_->setCurrentWidget(pages_->widget(1));
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, QString::fromUtf8(options::kRefusedCaption),
+                            QString::fromStdString(refused), QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
     SaveSettings();
     // The next decision starts a fresh plan with the new settings.
     ctx_.ForceReplan = true;
     QDialog::accept();
+}
+
+void CProgramOptions::BuildMorePage(QWidget* page, const DialogUnits& du) {
+    int y = kMoreTopDu;
+    for (std::size_t row = 0; row < options::kFlagCount; ++row) {
+        flags_[row] = Place(new QCheckBox(QString::fromUtf8(options::kFlagRows[row].label), page),
+                            du, kLabelXDu, y, 180, 10);
+        y += kFlagRowDu;
+    }
+    y += kFieldRowDu - kFlagRowDu;
+    const auto label = [&](const char* text) {
+        Place(new QLabel(QString::fromUtf8(text), page), du, kLabelXDu, y + 2, kFieldXDu - 15, 8);
+    };
+    label("Stop key");
+    stopKey_ = Place(new QLineEdit(page), du, kFieldXDu, y, 70, 12);
+    stopKey_->setToolTip(QStringLiteral("Like Ctrl+Alt+S; none for no stop key"));
+    Place(new QLabel(QStringLiteral("none: no stop key"), page), du, kFieldXDu + 75, y + 2, 60, 8);
+    y += kFieldRowDu;
+    label("Update server");
+    updateServer_ = Place(new QLineEdit(page), du, kFieldXDu, y, 82, 12);
+    updateServer_->setToolTip(QStringLiteral("Like https://example.org; empty for none"));
+    checkNowButton_ =
+        Place(new QPushButton(QStringLiteral("Check now"), page), du, 157, y - 1, 48, 14);
+    y += kFieldRowDu;
+    label("Pack folder");
+    packFolder_ = Place(new QLineEdit(page), du, kFieldXDu, y, 112, 12);
+    packFolder_->setToolTip(QStringLiteral("Empty: the pack beside the program"));
+    choosePack_ = Place(new QPushButton(QStringLiteral("..."), page), du, 187, y - 1, 18, 14);
+    choosePack_->setToolTip(QStringLiteral("Choose the pack folder"));
+    packNote_ = Place(new QLabel(QString::fromUtf8(options::kPackNextStartNote), page), du,
+                      kFieldXDu, y + 15, 135, 8);
+    for (QPushButton* b : {checkNowButton_, choosePack_}) {
+        b->setAutoDefault(false);
+    }
+    connect(checkNowButton_, &QPushButton::clicked, this, &CProgramOptions::CheckNow);
+    connect(choosePack_, &QPushButton::clicked, this, &CProgramOptions::ChoosePackFolder);
+
+    // Fresh from the file: the pack and the server are not kept in memory.
+    moreLoaded_ = options::LoadMoreOptions(CConfig(iniPath_));
+    MoreToControls(moreLoaded_);
+}
+
+options::MoreValues CProgramOptions::MoreFromControls() const {
+    options::MoreValues values;
+    for (std::size_t row = 0; row < options::kFlagCount; ++row) {
+        values.flags[row] = flags_[row]->isChecked();
+    }
+    values.stopKey = stopKey_->text().toStdString();
+    values.updateServer = updateServer_->text().toStdString();
+    values.packFolder = packFolder_->text().toStdString();
+    return values;
+}
+
+void CProgramOptions::MoreToControls(const options::MoreValues& values) {
+    for (std::size_t row = 0; row < options::kFlagCount; ++row) {
+        flags_[row]->setChecked(values.flags[row]);
+    }
+    stopKey_->setText(QString::fromStdString(values.stopKey));
+    updateServer_->setText(QString::fromStdString(values.updateServer));
+    packFolder_->setText(QString::fromStdString(values.packFolder));
+}
+
+void CProgramOptions::ChoosePackFolder() {
+    QFileDialog chooser(this, QStringLiteral("Pack folder"));
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!packFolder_->text().isEmpty()) {
+        chooser.setDirectory(packFolder_->text());
+    }
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        return;
+    }
+    packFolder_->setText(chooser.selectedFiles().front());
+}
+
+void CProgramOptions::CheckNow() {
+    // The address shown, saved or not: the user tries it before keeping it.
+    if (checkNow_) {
+        checkNow_(updateServer_->text().toStdString());
+    }
 }

@@ -5,20 +5,30 @@
 // again"), can reset every control to the defaults, plays the chosen sound,
 // and on OK writes all settings to the settings file; the caller then
 // reloads the file. Cancel changes nothing.
+// The first page holds the eight settings; the second ("More") holds
+// velmora's own keys, read fresh from the file each time the dialog opens:
+// its switches, the stop key, the update server with a Check now button,
+// and the pack folder. OK checks them first and saves nothing when one is
+// refused.
 
 #include <QDialog>
 #include <QString>
+#include <array>
+#include <functional>
 #include <string>
 
 #include "app/sound_player.h"
 #include "settings/program_options_model.h"
 
+class DialogUnits;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QLabel;
 class QSlider;
+class QTabWidget;
 class SkinPack;
 struct Context;
 
@@ -40,6 +50,10 @@ class CProgramOptions : public QDialog {
 
     // Whether OK wrote every setting (each failure has its log line).
     bool Saved() const { return saved_; }
+    // What Check now calls with the update server the page shows; unset,
+    // the button does nothing.
+    using CheckNowFn = std::function<void(const std::string& server)>;
+    void SetCheckNow(CheckNowFn checkNow) { checkNow_ = std::move(checkNow); }
 
     // The controls, for the caller's tests.
     QCheckBox& alwaysOnTop() { return *alwaysOnTop_; }
@@ -56,6 +70,15 @@ class CProgramOptions : public QDialog {
     QPushButton& defaults() { return *defaults_; }
     QPushButton& ok() { return *ok_; }
     QPushButton& cancel() { return *cancel_; }
+    QTabWidget& pages() { return *pages_; }
+    // The second page's switch of options::kFlagRows[row].
+    QCheckBox& flag(std::size_t row) { return *flags_.at(row); }
+    QLineEdit& stopKey() { return *stopKey_; }
+    QLineEdit& updateServer() { return *updateServer_; }
+    QPushButton& checkNow() { return *checkNowButton_; }
+    QLineEdit& packFolder() { return *packFolder_; }
+    QPushButton& choosePack() { return *choosePack_; }
+    QLabel& packNote() { return *packNote_; }
 
   protected:
     void accept() override;
@@ -72,12 +95,20 @@ class CProgramOptions : public QDialog {
     void ChooseSoundFile();
     void Defaults();
     void SaveSettings();
+    void BuildMorePage(QWidget* page, const DialogUnits& du);
+    options::MoreValues MoreFromControls() const;
+    void MoreToControls(const options::MoreValues& values);
+    void ChoosePackFolder();
+    void CheckNow();
 
     Context& ctx_;
     std::string iniPath_;
     std::string soundFolder_;
     SoundPlayerFn playSound_;
     bool saved_ = true;
+    CheckNowFn checkNow_;
+    // The second page as the file held it when the dialog opened.
+    options::MoreValues moreLoaded_;
 
     // The check values and the sound file's text, exchanged with the controls.
     bool alwaysOnTopValue_ = false;
@@ -101,4 +132,12 @@ class CProgramOptions : public QDialog {
     QPushButton* defaults_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    std::array<QCheckBox*, options::kFlagCount> flags_{};
+    QLineEdit* stopKey_ = nullptr;
+    QLineEdit* updateServer_ = nullptr;
+    QPushButton* checkNowButton_ = nullptr;
+    QLineEdit* packFolder_ = nullptr;
+    QPushButton* choosePack_ = nullptr;
+    QLabel* packNote_ = nullptr;
 };

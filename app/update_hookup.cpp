@@ -1,5 +1,6 @@
 #include "app/update_hookup.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "app/base_template_dlg.h"
@@ -20,8 +21,9 @@ UpdateHookup::~UpdateHookup() {
     updater_.reset();
 }
 
-void UpdateHookup::StartUpdate(bool showMessages) {
-    if (updater_->StartUpdate(showMessages) != update::DataUpdater::Request::NotStarted) {
+void UpdateHookup::StartUpdate(bool showMessages, std::optional<std::string> server) {
+    if (updater_->StartUpdate(showMessages, std::move(server)) !=
+        update::DataUpdater::Request::NotStarted) {
         dialog_.SetButtonsEnabled(false);
     }
 }
@@ -35,9 +37,14 @@ void UpdateHookup::Finish(const update::UpdateOutcome& outcome) {
     }
     dialog_.DataFilesReloaded(outcome.questionsLoaded);
     if (outcome.showMessages) {
-        auto* box =
-            new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(outcome.caption),
-                            QString::fromStdString(outcome.text), QMessageBox::Ok, &dialog_);
+        // Over the options dialog when its Check now asked, else over velmora.
+        QWidget* over = QApplication::activeModalWidget();
+        auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(outcome.caption),
+                                    QString::fromStdString(outcome.text), QMessageBox::Ok,
+                                    over ? over : static_cast<QWidget*>(&dialog_));
+        if (outcome.end == update::UpdateEnd::NoServer) {
+            box->setInformativeText(QString::fromUtf8(update::kSetServerHint));
+        }
         box->setAttribute(Qt::WA_DeleteOnClose);
         // open(), not exec(): no nested event loop inside the hand-over.
         box->open();

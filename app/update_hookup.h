@@ -3,10 +3,13 @@
 // update's own thread with the dialog's four buttons disabled; its end comes
 // back to the dialog's thread, which enables the buttons again, shows on the
 // status line whether the questions could be read, and, for a run the user
-// asked for, shows the closing message.
+// asked for, shows the closing message (over the options dialog when that
+// asked; with where to set a server when none is set).
 
 #include <QObject>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "update/data_update.h"
 
@@ -24,8 +27,9 @@ class UpdateHookup {
 
     // Starts a run, or queues it behind a working one; the buttons stay
     // disabled until no run is left. A thread that cannot be made leaves
-    // them as they are.
-    void StartUpdate(bool showMessages);
+    // them as they are. server, when set, is tried instead of the settings
+    // file's address (the options dialog's Check now).
+    void StartUpdate(bool showMessages, std::optional<std::string> server = std::nullopt);
     // A run is working or queued.
     bool Busy() const { return updater_->Busy(); }
 

@@ -4,7 +4,9 @@
 
 #include "platform/stop_key.h"
 #include "settings/config.h"
+#include "settings/own_keys.h"
 #include "state/context.h"
+#include "util/executable.h"
 #include "util/file_io.h"
 #include "util/log.h"
 #include "util/plain_text.h"
@@ -40,8 +42,9 @@ void Load(Context& ctx, const CConfig& config, std::string* error) {
     ctx.PlayTime = config.GetInt("AUTO-PLAY", "PlayTime:", 6);
     ctx.PlaySoundOnStart = config.GetInt("SOUND", "PlaySoundOnStart2:", 0) != 0;
     ctx.SoundFile = config.GetString("SOUND", "SoundFile:", "Korvalen.wav");
-    ctx.HintOverlay = config.GetInt("VELMORA", "HintOverlay:", 0) != 0;
-    ctx.StopKey = config.GetString("VELMORA", "StopKey:", platform::kDefaultStopKey);
+    ctx.HintOverlay = config.GetInt(keys::kVelmoraSection, keys::kHintOverlayKey, 0) != 0;
+    ctx.StopKey =
+        config.GetString(keys::kVelmoraSection, keys::kStopKeyKey, platform::kDefaultStopKey);
 
     if (ctx.PlaySpeed < 1 || ctx.PlaySpeed > 10) {
         ctx.PlaySpeed = 2;
@@ -60,4 +63,20 @@ void LoadSettings(Context& ctx, std::string* error) {
 
 void LoadSettings(Context& ctx, const std::string& iniPath, std::string* error) {
     Load(ctx, CConfig(iniPath), error);
+}
+
+std::string LoadPackFolder(const std::string& iniPath) {
+    std::string folder = CConfig(iniPath).GetString(keys::kVelmoraSection, keys::kPackKey, "");
+    while (!folder.empty() && (folder.back() == ' ' || folder.back() == '\t')) {
+        folder.pop_back();
+    }
+    if (folder.empty()) {
+        return {};
+    }
+    folder = ResolveInFolder(DirectoryWithSeparator(iniPath), folder);
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+        folder.pop_back();
+    }
+    kLog.info("the pack is taken from " + folder + " ([VELMORA] Pack:)");
+    return folder;
 }

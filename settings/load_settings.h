@@ -12,3 +12,8 @@ struct Context;
 // a log line and, in *error, a line for the status line. Never writes the file.
 void LoadSettings(Context& ctx, std::string* error = nullptr);
 void LoadSettings(Context& ctx, const std::string& iniPath, std::string* error = nullptr);
+
+// The pack folder [VELMORA] Pack: of the settings file at iniPath names, a
+// relative name taken in the settings file's folder, without a final '/';
+// empty when the key is missing or blank (the pack beside the program).
+std::string LoadPackFolder(const std::string& iniPath);

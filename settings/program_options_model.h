@@ -1,10 +1,16 @@
 #pragma once
 // What the program options dialog shows and writes, without its controls:
 // the eight values, their defaults, the rules that keep them consistent
-// while the user works, the speed caption, and the save. Every front end's
-// dialog exchanges these values with its own controls.
+// while the user works, the speed caption, and the save; and the second
+// page's values (velmora's own keys), their check and their save. Every
+// front end's dialog exchanges these values with its own controls.
 
+#include <array>
+#include <cstddef>
 #include <string>
+
+#include "platform/stop_key.h"
+#include "settings/own_keys.h"
 
 class CConfig;
 struct Context;
@@ -56,5 +62,56 @@ void PlayTimeRule(OptionsValues& values, int chosen);
 // Writes all eight settings to config, in the dialog's order. False when
 // a write failed (each failure has its log line).
 bool SaveOptions(const OptionsValues& values, CConfig& config);
+
+// --- The second page: what velmora adds, read fresh from the file each time.
+
+// A switch of the second page: one check box, one 0/1 key.
+struct FlagRow {
+    const char* label;
+    const char* section;
+    const char* key;
+    bool defaultOn;
+};
+// The page's switches, top to bottom; a new switch is one more row here.
+inline constexpr FlagRow kFlagRows[] = {
+    {"Draw the hint's ring over the game", keys::kVelmoraSection, keys::kHintOverlayKey, false},
+};
+constexpr std::size_t kFlagCount = std::size(kFlagRows);
+
+// The second page's tab title and the line under the pack folder.
+inline constexpr const char* kMorePageTitle = "More";
+inline constexpr const char* kFirstPageTitle = "Options";
+inline constexpr const char* kPackNextStartNote = "A new pack folder is used from the next start.";
+// The caption of the box that refuses a value.
+inline constexpr const char* kRefusedCaption = "Program options";
+
+struct MoreValues {
+    // One per kFlagRows row, in its order.
+    std::array<bool, kFlagCount> flags{};
+    // Empty: no update server.
+    std::string updateServer;
+    // A chord ParseKeyChord reads; empty or "none" for no stop key.
+    std::string stopKey = platform::kDefaultStopKey;
+    // Empty: the pack beside the program.
+    std::string packFolder;
+
+    bool operator==(const MoreValues&) const = default;
+};
+
+// The second page's values as the file at config holds them now; a missing
+// key gives its default.
+MoreValues LoadMoreOptions(const CConfig& config);
+// What Default shows on the second page: every switch at its row's default,
+// no update server, the stop key Ctrl+Alt+S, the pack beside the program.
+MoreValues DefaultMoreOptions();
+// Whether values may be saved. False, with a sentence for the user in
+// *error, for a stop key ParseKeyChord refuses, an update server that is
+// not an http:// or https:// address, or a pack folder (taken in
+// configFolder when relative) that holds no templates folder.
+bool CheckMoreOptions(const MoreValues& values, const std::string& configFolder,
+                      std::string* error = nullptr);
+// Writes the keys whose value differs from loaded, so a page left alone
+// leaves the file as it was. False when a write failed (each has its log line).
+bool SaveMoreOptions(const MoreValues& values, const MoreValues& loaded, CConfig& config);
 
 } // namespace options

@@ -137,6 +137,14 @@ bool Replace(const std::string& target, const std::string& bytes) {
 }
 
 // Steps up to the reload: how the files were brought up to date.
+// A base address without its trailing '/' or blanks.
+std::string TrimmedServer(std::string server) {
+    while (!server.empty() && (server.back() == '/' || server.back() == ' ')) {
+        server.pop_back();
+    }
+    return server;
+}
+
 UpdateEnd Refresh(const UpdateSetup& setup, Downloader& downloader, std::stop_token stop) {
     const std::string& folder = setup.dataFolder;
     const std::string current = folder + kCurrentVersionFile;
@@ -154,10 +162,11 @@ UpdateEnd Refresh(const UpdateSetup& setup, Downloader& downloader, std::stop_to
         }
     }
 
-    const std::string server = UpdateServer(setup.iniPath);
+    const std::string server =
+        setup.server ? TrimmedServer(*setup.server) : UpdateServer(setup.iniPath);
     if (server.empty()) {
         kLog.info(std::string("no update server in [") + kServerSection + "] " + kServerKey +
-                  " of " + setup.iniPath + "; the data files stay as they are");
+                  " of " + setup.iniPath + "; the data files stay as they are. " + kSetServerHint);
         return UpdateEnd::NoServer;
     }
     const auto version = Fetch(downloader, server + kVersionUrlPath, fresh, kVersionFileMaxBytes,
@@ -230,11 +239,7 @@ void SetMessage(UpdateOutcome& outcome) {
 } // namespace
 
 std::string UpdateServer(const std::string& iniPath) {
-    std::string server = CConfig(iniPath).GetString(kServerSection, kServerKey, "");
-    while (!server.empty() && (server.back() == '/' || server.back() == ' ')) {
-        server.pop_back();
-    }
-    return server;
+    return TrimmedServer(CConfig(iniPath).GetString(kServerSection, kServerKey, ""));
 }
 
 UpdateOutcome RunUpdate(const UpdateSetup& setup, Downloader& downloader, Context& ctx,
@@ -277,12 +282,16 @@ DataUpdater::~DataUpdater() {
     }
 }
 
-DataUpdater::Request DataUpdater::StartUpdate(bool showMessages) {
+DataUpdater::Request DataUpdater::StartUpdate(bool showMessages,
+                                              std::optional<std::string> server) {
     {
         std::lock_guard lock(mutex_);
         if (running_) {
             queued_ = true;
             queuedShowMessages_ = queuedShowMessages_ || showMessages;
+            if (server) {
+                queuedServer_ = std::move(server);
+            }
             kLog.info("an update is running; this request runs after it");
             return Request::Queued;
         }
@@ -293,8 +302,8 @@ DataUpdater::Request DataUpdater::StartUpdate(bool showMessages) {
         worker_.join();
     }
     try {
-        worker_ =
-            std::jthread([this, showMessages](std::stop_token stop) { Work(stop, showMessages); });
+        worker_ = std::jthread([this, showMessages, server = std::move(server)](
+                                   std::stop_token stop) { Work(stop, showMessages, server); });
     } catch (const std::system_error& e) {
         kLog.error(std::string("cannot start the update thread: ") + e.what());
         std::lock_guard lock(mutex_);
@@ -315,10 +324,12 @@ void DataUpdater::WaitIdle() const {
     idle_.wait(lock, [this] { return !running_ && !queued_; });
 }
 
-void DataUpdater::Work(std::stop_token stop, bool showMessages) {
+void DataUpdater::Work(std::stop_token stop, bool showMessages, std::optional<std::string> server) {
     for (;;) {
+        UpdateSetup setup = setup_;
+        setup.server = std::move(server);
         const UpdateOutcome outcome =
-            RunUpdate(setup_, *downloader_, ctx_, questionsLoaded_, showMessages, stop);
+            RunUpdate(setup, *downloader_, ctx_, questionsLoaded_, showMessages, stop);
         // Still running_: a request made from here on is queued, not overlapped.
         if (outcome.end != UpdateEnd::Cancelled && finished_) {
             finished_(outcome);
@@ -326,12 +337,15 @@ void DataUpdater::Work(std::stop_token stop, bool showMessages) {
         std::lock_guard lock(mutex_);
         if (queued_ && !stop.stop_requested()) {
             showMessages = queuedShowMessages_;
+            server = std::move(queuedServer_);
             queued_ = false;
             queuedShowMessages_ = false;
+            queuedServer_.reset();
             continue;
         }
         running_ = false;
         queued_ = false;
+        queuedServer_.reset();
         idle_.notify_all();
         return;
     }

@@ -11,10 +11,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
 
+#include "settings/own_keys.h"
 #include "update/downloader.h"
 
 struct Context;
@@ -33,8 +35,12 @@ inline constexpr const char* kVersionUrlPath = "/appdata/velmora.version.dat";
 inline constexpr const char* kQuestionUrlPath = "/appdata/velmora.questions.txt";
 inline constexpr const char* kSceneListUrlPath = "/appdata/velmora.mps.txt";
 // The settings key of the base address; empty means no update server.
-inline constexpr const char* kServerSection = "UPDATE";
-inline constexpr const char* kServerKey = "Server:";
+inline constexpr const char* kServerSection = keys::kUpdateSection;
+inline constexpr const char* kServerKey = keys::kUpdateServerKey;
+// Where the user sets it, for the log line and the message box of a run
+// that found none.
+inline constexpr const char* kSetServerHint =
+    "Set one under Options, Program options, on the More page.";
 
 // A version file holds a few digits; a bigger one is damaged, not read.
 constexpr std::size_t kVersionFileMaxBytes = 64u << 10;
@@ -77,6 +83,9 @@ struct UpdateSetup {
     std::string dataFolder;
     // The settings file holding the server's base address.
     std::string iniPath;
+    // When set, the base address to use instead of the file's: the options
+    // dialog tries the address it shows before it is saved.
+    std::optional<std::string> server;
     // Let the file's writer settle before the questions are read, as every
     // load does; tests switch it off.
     bool settleBeforeLoad = true;
@@ -117,15 +126,17 @@ class DataUpdater {
         Queued,     // a run is working; this one follows it
         NotStarted, // no thread could be made; nothing happens
     };
-    // Call from one thread (the dialog's).
-    Request StartUpdate(bool showMessages);
+    // Call from one thread (the dialog's). server, when set, replaces the
+    // settings file's address for this run (see UpdateSetup::server); a
+    // queued request keeps the last one given.
+    Request StartUpdate(bool showMessages, std::optional<std::string> server = std::nullopt);
     // A run is working or queued.
     bool Busy() const;
     // Blocks until no run is working or queued.
     void WaitIdle() const;
 
   private:
-    void Work(std::stop_token stop, bool showMessages);
+    void Work(std::stop_token stop, bool showMessages, std::optional<std::string> server);
 
     UpdateSetup setup_;
     std::unique_ptr<Downloader> downloader_;
@@ -138,6 +149,7 @@ class DataUpdater {
     bool running_ = false;
     bool queued_ = false;
     bool queuedShowMessages_ = false;
+    std::optional<std::string> queuedServer_;
     std::jthread worker_; // last: it stops and joins before the rest goes
 };
 
