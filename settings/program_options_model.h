@@ -81,7 +81,7 @@ constexpr std::size_t kFlagCount = std::size(kFlagRows);
 // The second page's tab title and the line under the pack folder.
 inline constexpr const char* kMorePageTitle = "More";
 inline constexpr const char* kFirstPageTitle = "Options";
-inline constexpr const char* kPackNextStartNote = "A new pack folder is used from the next start.";
+inline constexpr const char* kPackNextStartNote = "A new pack is used from the next start.";
 // The caption of the box that refuses a value.
 inline constexpr const char* kRefusedCaption = "Program options";
 

@@ -1,22 +1,30 @@
 // The program options dialog on Qt's offscreen platform: the rules that keep
 // its controls consistent, the speed caption, the test sound, Default with
 // Cancel and with OK, the main dialog's reload after OK, and the start-up
-// sound.
+// sound; the More page: each value saved and used, bad values refused with
+// nothing saved, Cancel and Default.
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "app/program_options.h"
+#include "platform/stop_key.h"
+#include "settings/config.h"
 #include "settings/load_settings.h"
 #include "state/context.h"
 #include "tests/app/dialog_fixture.h"
@@ -74,6 +82,25 @@ const char* const kCustomFile = "[SPEED]\nPlaySpeed:=9\n\n"
                                 "[AUTO-PLAY]\nAlwaysPlayAgain:=1\nPlayTime:=3\n\n"
                                 "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=/tmp/ring.wav\n";
 
+// A stop key that keeps every chord it was given.
+struct RecordingStopKey : platform::StopKey {
+    bool Register(const platform::KeyChord& chord, std::string*) override {
+        chords.push_back(chord);
+        return true;
+    }
+    bool TakePressed() override { return false; }
+    std::vector<platform::KeyChord> chords;
+};
+
+// The More page with its own values set, over kCustomFile.
+const char* const kMoreFile = "[VELMORA]\nHintOverlay:=1\nStopKey:=Shift+F9\nPack:=/srv/pack\n\n"
+                              "[UPDATE]\nServer:=http://old.example\n";
+
+// The message box an options dialog shows; null when none.
+QMessageBox* RefusalBox(CProgramOptions& d) {
+    return d.findChild<QMessageBox*>();
+}
+
 } // namespace
 
 class OptionsTest : public QObject {
@@ -92,6 +119,11 @@ class OptionsTest : public QObject {
     void startUpSound_data();
     void startUpSound();
     void soundPlayerLogsAMissingFile();
+    void morePageSavesEachValueAndTheProgramUsesIt();
+    void morePageRefusesABadValueAndSavesNothing_data();
+    void morePageRefusesABadValueAndSavesNothing();
+    void morePageCancelChangesNothing();
+    void defaultResetsOnlyThePageShown();
 };
 
 void OptionsTest::showsTheSettingsInMemory() {
@@ -297,6 +329,147 @@ void OptionsTest::soundPlayerLogsAMissingFile() {
     CSoundPlayer player;
     QVERIFY(!player.Play("/nonexistent/ring.wav"));
     QVERIFY(log.Has("no sound file /nonexistent/ring.wav"));
+}
+
+void OptionsTest::morePageSavesEachValueAndTheProgramUsesIt() {
+    DialogFixture f(false, 96, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/", kCustomFile);
+    CBaseTemplateDlg& d = *f.dialog;
+    const std::string ini = f.configFolder() + "Korvalen.ini";
+    // Written behind the running program's back: the page reads the file as it opens.
+    CConfig(ini).WriteString("UPDATE", "Server:", "http://old.example");
+    // The old key stays alive: the play loop may still poll it until OK.
+    auto recording = std::make_unique<RecordingStopKey>();
+    RecordingStopKey& stopKey = *recording;
+    std::unique_ptr<platform::StopKey> old =
+        std::exchange(d.windowSystem().stopKey, std::move(recording));
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<CProgramOptions*>(QApplication::activeModalWidget());
+        QVERIFY(options);
+        QCOMPARE(options->pages().tabText(0), QStringLiteral("Options"));
+        QCOMPARE(options->pages().tabText(1), QStringLiteral("More"));
+        options->pages().setCurrentIndex(1);
+        QVERIFY(!options->flag(0).isChecked());
+        QCOMPARE(options->stopKey().text(), QStringLiteral("Ctrl+Alt+S"));
+        QCOMPARE(options->updateServer().text(), QStringLiteral("http://old.example"));
+        QCOMPARE(options->packFolder().text(), QString());
+        QVERIFY(options->packNote().text().contains(QStringLiteral("next start")));
+        options->flag(0).click();
+        options->stopKey().setText(QStringLiteral("Shift+F9"));
+        options->updateServer().setText(QStringLiteral("https://data.example.org/"));
+        options->packFolder().setText(QStringLiteral(VELMORA_PACK_DIR));
+        options->ok().click();
+    });
+    FindCommand(d.menuBar(), Command::ProgramOptions)->trigger();
+
+    const std::string file = ReadFile(ini);
+    for (const std::string line :
+         {"HintOverlay:=1", "StopKey:=Shift+F9", "Server:=https://data.example.org/",
+          "Pack:=" VELMORA_PACK_DIR, "PlaySpeed:=9"}) {
+        QVERIFY2(file.find(line + "\n") != std::string::npos, line.c_str());
+    }
+    QVERIFY(d.context().HintOverlay);
+    QCOMPARE(d.context().StopKey, std::string("Shift+F9"));
+    platform::KeyChord shiftF9;
+    shiftF9.shift = true;
+    shiftF9.functionKey = 9;
+    QVERIFY(!stopKey.chords.empty());
+    QVERIFY(stopKey.chords.back() == shiftF9);
+    QCOMPARE(LoadPackFolder(ini), std::string(VELMORA_PACK_DIR));
+    QVERIFY(d.Notice().isEmpty());
+}
+
+void OptionsTest::morePageRefusesABadValueAndSavesNothing_data() {
+    QTest::addColumn<QString>("stopKey");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("stop key of no modifier") << "Ctrl+Q+Z"
+                                             << ""
+                                             << ""
+                                             << "\"Q\" is not Ctrl";
+    QTest::newRow("stop key of no known key") << "Ctrl+Alt+Page"
+                                              << ""
+                                              << ""
+                                              << "F1 to F12";
+    QTest::newRow("server without http") << "Ctrl+Alt+S"
+                                         << "example.org"
+                                         << ""
+                                         << "not an address";
+    QTest::newRow("pack without templates") << "Ctrl+Alt+S"
+                                            << ""
+                                            << "/nonexistent"
+                                            << "no pack";
+}
+
+void OptionsTest::morePageRefusesABadValueAndSavesNothing() {
+    QFETCH(QString, stopKey);
+    QFETCH(QString, server);
+    QFETCH(QString, pack);
+    QFETCH(QString, refusal);
+    OptionsFixture f(kCustomFile);
+    CProgramOptions& d = *f.dialog;
+    LogLines log;
+    d.speed().setValue(4);
+    d.flag(0).click();
+    d.stopKey().setText(stopKey);
+    d.updateServer().setText(server);
+    d.packFolder().setText(pack);
+    QSignalSpy finished(&d, &QDialog::finished);
+    d.ok().click();
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(d.pages().currentIndex(), 1);
+    QMessageBox* box = RefusalBox(d);
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(refusal), qPrintable(box->text()));
+    QVERIFY(log.Has("options not saved: "));
+    QCOMPARE(ReadFile(f.iniPath), std::string(kCustomFile));
+    QVERIFY(!f.ctx.ForceReplan);
+    box->close();
+
+    // Mended, the same OK saves everything.
+    d.stopKey().setText(QStringLiteral("none"));
+    d.updateServer().setText(QString());
+    d.packFolder().setText(QString());
+    d.ok().click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(ReadFile(f.iniPath).find("PlaySpeed:=4\n") != std::string::npos);
+    QVERIFY(ReadFile(f.iniPath).find("StopKey:=none\n") != std::string::npos);
+}
+
+void OptionsTest::morePageCancelChangesNothing() {
+    const std::string ini = std::string(kCustomFile) + "\n" + kMoreFile;
+    OptionsFixture f(ini);
+    CProgramOptions& d = *f.dialog;
+    QVERIFY(d.flag(0).isChecked());
+    QCOMPARE(d.stopKey().text(), QStringLiteral("Shift+F9"));
+    QCOMPARE(d.packFolder().text(), QStringLiteral("/srv/pack"));
+    d.flag(0).click();
+    d.stopKey().setText(QStringLiteral("Ctrl+Alt+Q"));
+    d.updateServer().setText(QStringLiteral("http://new.example"));
+    d.packFolder().setText(QStringLiteral(VELMORA_PACK_DIR));
+    d.cancel().click();
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(ReadFile(f.iniPath), ini);
+    QVERIFY(f.ctx.HintOverlay);
+    QCOMPARE(f.ctx.StopKey, std::string("Shift+F9"));
+}
+
+void OptionsTest::defaultResetsOnlyThePageShown() {
+    OptionsFixture f(std::string(kCustomFile) + "\n" + kMoreFile);
+    CProgramOptions& d = *f.dialog;
+    d.defaults().click();
+    QCOMPARE(d.speed().value(), 2);
+    QCOMPARE(d.stopKey().text(), QStringLiteral("Shift+F9"));
+    QCOMPARE(d.updateServer().text(), QStringLiteral("http://old.example"));
+
+    d.speed().setValue(9);
+    d.pages().setCurrentIndex(1);
+    d.defaults().click();
+    QVERIFY(!d.flag(0).isChecked());
+    QCOMPARE(d.stopKey().text(), QStringLiteral("Ctrl+Alt+S"));
+    QCOMPARE(d.updateServer().text(), QString());
+    QCOMPARE(d.packFolder().text(), QString());
+    QCOMPARE(d.speed().value(), 9);
 }
 
 QTEST_MAIN(OptionsTest)

@@ -1,13 +1,22 @@
 // The dialog's data-file update against a server on 127.0.0.1: the silent
 // start-up run keeps the buttons off until its end comes back to the
 // dialog's thread, and brings a missing question file; "Check for data
-// updates" stops AutoPlay and ends with its message box.
+// updates" stops AutoPlay and ends with its message box; the options
+// dialog's Check now tries the server it shows, saved or not, and a run with
+// no server says where to set one.
 
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
+#include "app/program_options.h"
+#include "settings/config.h"
 #include "tests/app/dialog_fixture.h"
 #include "tests/update/local_http_server.h"
 #include "update/data_update.h"
@@ -43,10 +52,11 @@ struct UpdateFixture {
         reply.body = kNewScenes;
         server.Serve(update::kSceneListUrlPath, reply);
     }
-    std::unique_ptr<DialogFixture> Open(bool waitForDataUpdate) {
-        return std::make_unique<DialogFixture>(false, 96, VELMORA_PACK_DIR, Data(),
-                                               "[UPDATE]\nServer:=" + server.Base() + "\n",
-                                               waitForDataUpdate);
+    std::unique_ptr<DialogFixture> Open(bool waitForDataUpdate, bool serverSet = true) {
+        return std::make_unique<DialogFixture>(
+            false, 96, VELMORA_PACK_DIR, Data(),
+            serverSet ? "[UPDATE]\nServer:=" + server.Base() + "\n" : "[SPEED]\nPlaySpeed:=3\n",
+            waitForDataUpdate);
     }
 
     QTemporaryDir data;
@@ -92,6 +102,7 @@ class UpdateHookupTest : public QObject {
   private Q_SLOTS:
     void startUpRunIsSilentAndBringsTheQuestions();
     void checkForUpdatesStopsAutoPlayAndSaysHowItWent();
+    void checkNowTriesTheServerShownWithoutSavingIt();
 };
 
 void UpdateHookupTest::startUpRunIsSilentAndBringsTheQuestions() {
@@ -136,6 +147,52 @@ void UpdateHookupTest::checkForUpdatesStopsAutoPlayAndSaysHowItWent() {
                                  QStringLiteral("Success"), QStringLiteral("Download Complete"))));
     QCOMPARE(d.context().Questions.Copy().front().question, std::string("Attic:popbox"));
     QVERIFY(AllButtonsEnabled(d));
+}
+
+void UpdateHookupTest::checkNowTriesTheServerShownWithoutSavingIt() {
+    UpdateFixture u;
+    u.Serve("1.1");
+    auto f = u.Open(true, false);
+    CBaseTemplateDlg& d = *f->dialog;
+    const std::string ini = f->configFolder() + "Korvalen.ini";
+    QVERIFY(!TakeMessage(d));
+    // The message box of the run, over the options dialog, read and closed.
+    const auto boxOver = [&](CProgramOptions& options) -> std::pair<QString, QString> {
+        f->WaitForDataUpdate();
+        QMessageBox* box = nullptr;
+        [&] { QTRY_VERIFY((box = options.findChild<QMessageBox*>())); }();
+        if (!box) {
+            return {};
+        }
+        const auto message = std::make_pair(box->text(), box->informativeText());
+        box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return message;
+    };
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<CProgramOptions*>(QApplication::activeModalWidget());
+        QVERIFY(options);
+        options->pages().setCurrentIndex(1);
+        QCOMPARE(options->updateServer().text(), QString());
+        // None set: the same words as ever, and where to set one.
+        options->checkNow().click();
+        const auto none = boxOver(*options);
+        QCOMPARE(none.first, QStringLiteral("No update server set"));
+        QVERIFY(none.second.contains(QStringLiteral("Program options")));
+
+        options->updateServer().setText(QString::fromStdString(u.server.Base()));
+        options->checkNow().click();
+        QCOMPARE(boxOver(*options).first, QStringLiteral("Download Complete"));
+        seen = true;
+        options->cancel().click();
+    });
+    FindCommand(d.menuBar(), Command::ProgramOptions)->trigger();
+    QVERIFY(seen);
+    QCOMPARE(u.Read("questions.txt"), kNewQuestions);
+    QVERIFY(AllButtonsEnabled(d));
+    // Cancel: the server tried is not kept.
+    QCOMPARE(CConfig(ini).GetString("UPDATE", "Server:", "unset"), std::string("unset"));
 }
 
 QTEST_MAIN(UpdateHookupTest)
