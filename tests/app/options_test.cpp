@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
@@ -345,6 +346,12 @@ void OptionsTest::morePageSavesEachValueAndTheProgramUsesIt() {
     QTimer::singleShot(0, [&] {
         auto* options = qobject_cast<CProgramOptions*>(QApplication::activeModalWidget());
         QVERIFY(options);
+        // A failed check returns early; the modal loop must end all the same.
+        const auto closeOptions = qScopeGuard([options] {
+            if (options->isVisible()) {
+                options->reject();
+            }
+        });
         QCOMPARE(options->pages().tabText(0), QStringLiteral("Options"));
         QCOMPARE(options->pages().tabText(1), QStringLiteral("More"));
         options->pages().setCurrentIndex(1);

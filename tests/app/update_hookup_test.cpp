@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +174,12 @@ void UpdateHookupTest::checkNowTriesTheServerShownWithoutSavingIt() {
     QTimer::singleShot(0, [&] {
         auto* options = qobject_cast<CProgramOptions*>(QApplication::activeModalWidget());
         QVERIFY(options);
+        // A failed check returns early; the modal loop must end all the same.
+        const auto closeOptions = qScopeGuard([options] {
+            if (options->isVisible()) {
+                options->reject();
+            }
+        });
         options->pages().setCurrentIndex(1);
         QCOMPARE(options->updateServer().text(), QString());
         // None set: the same words as ever, and where to set one.
@@ -185,13 +192,12 @@ void UpdateHookupTest::checkNowTriesTheServerShownWithoutSavingIt() {
         options->checkNow().click();
         QCOMPARE(boxOver(*options).first, QStringLiteral("Download Complete"));
         seen = true;
-        options->cancel().click();
     });
     FindCommand(d.menuBar(), Command::ProgramOptions)->trigger();
     QVERIFY(seen);
     QCOMPARE(u.Read("questions.txt"), kNewQuestions);
     QVERIFY(AllButtonsEnabled(d));
-    // Cancel: the server tried is not kept.
+    // Cancelled: the server tried is not kept.
     QCOMPARE(CConfig(ini).GetString("UPDATE", "Server:", "unset"), std::string("unset"));
 }
 
