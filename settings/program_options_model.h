@@ -83,7 +83,7 @@ inline constexpr const char* kMorePageTitle = "More";
 inline constexpr const char* kFirstPageTitle = "Options";
 inline constexpr const char* kPackNextStartNote = "A new pack is used from the next start.";
 // The caption of the box that refuses a value.
-inline constexpr const char* kRefusedCaption = "Program options";
+inline constexpr const char* kRefusedCaption = "Options not saved";
 
 struct MoreValues {
     // One per kFlagRows row, in its order.

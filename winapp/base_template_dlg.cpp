@@ -62,6 +62,9 @@ WinAppSetup SystemWinAppSetup() {
     setup.packFolder = PackFolder();
     setup.dataFolder = DataFolder();
     setup.configFolder = ConfigFolder();
+    if (std::string chosen = LoadPackFolder(setup.configFolder + "Korvalen.ini"); !chosen.empty()) {
+        setup.packFolder = std::move(chosen);
+    }
     setup.platform = platform::OpenPlatform();
     return setup;
 }
@@ -533,10 +536,7 @@ void CBaseTemplateDlg::OnCommand(int id) {
         OpenOptions();
         break;
     case ID_CHECK_FOR_UPDATES:
-        if (ctx_.AutoPlayOn) {
-            controller_->ToggleAutoPlay();
-        }
-        StartUpdate(true);
+        CheckForUpdates(std::nullopt);
         break;
     case ID_REQUEST_FEATURE:
         OpenWebAddress(LoadAddresses(IniPath()).featureRequest,
@@ -671,6 +671,7 @@ void CBaseTemplateDlg::OpenOptions() {
     options.playSound = [this](const std::string& path) { PlaySoundFile(path); };
     options.testSoundIcon = pictures_.Icon(kTestSoundIcon);
     options.chooseSoundIcon = pictures_.Icon(kChooseSoundIcon);
+    options.checkNow = [this](const std::string& server) { CheckForUpdates(server); };
     const OptionsResult result = RunProgramOptions(instance_, hwnd_, ctx_, options);
     if (result == OptionsResult::Cancelled) {
         return;
@@ -713,14 +714,22 @@ void CBaseTemplateDlg::OpenBugReport() {
     kLog.info("bug report window opened from hlpmenu; monitoring pauses");
 }
 
-void CBaseTemplateDlg::StartUpdate(bool showMessages) {
+void CBaseTemplateDlg::CheckForUpdates(std::optional<std::string> server) {
+    if (ctx_.AutoPlayOn) {
+        controller_->ToggleAutoPlay();
+    }
+    StartUpdate(true, std::move(server));
+}
+
+void CBaseTemplateDlg::StartUpdate(bool showMessages, std::optional<std::string> server) {
     if (!update_) {
         if (showMessages) {
-            MessageBoxW(hwnd_, L"Data updates are not available in this build.", L"Status", MB_OK);
+            MessageBoxW(GetLastActivePopup(hwnd_), L"Data updates are not available in this build.",
+                        L"Status", MB_OK);
         }
         return;
     }
-    if (update_->StartUpdate(showMessages)) {
+    if (update_->StartUpdate(showMessages, std::move(server))) {
         SetButtonsEnabled(false);
     }
 }
@@ -734,8 +743,14 @@ void CBaseTemplateDlg::UpdateFinished(const update::UpdateOutcome& outcome) {
     }
     DataFilesReloaded(outcome.questionsLoaded);
     if (outcome.showMessages) {
-        MessageBoxW(hwnd_, WidenUtf8(outcome.text).c_str(), WidenUtf8(outcome.caption).c_str(),
-                    MB_OK);
+        std::string text = outcome.text;
+        if (outcome.end == update::UpdateEnd::NoServer) {
+            text += std::string("\n\n") + update::kSetServerHint;
+        }
+        // Over the options dialog when its Check now asked: a box owned by the
+        // disabled main dialog would enable it again on closing.
+        MessageBoxW(GetLastActivePopup(hwnd_), WidenUtf8(text).c_str(),
+                    WidenUtf8(outcome.caption).c_str(), MB_OK);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -109,7 +110,10 @@ class CBaseTemplateDlg {
     void OpenAbout();
     void OpenBugReport();
     void OpenManual();
-    void StartUpdate(bool showMessages);
+    // Stops AutoPlay, then runs the data update with its closing message;
+    // server, when set, is tried instead of the settings file's.
+    void CheckForUpdates(std::optional<std::string> server);
+    void StartUpdate(bool showMessages, std::optional<std::string> server = std::nullopt);
     void UpdateFinished(const update::UpdateOutcome& outcome);
     // After a run reloaded the questions: the status line says so when they
     // cannot be read, and stops saying so once they can.

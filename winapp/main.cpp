@@ -11,9 +11,10 @@
 #include "winapp/skin_pictures.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    // The slider of the options dialog and the subclassing helpers.
+    // The slider and the page tabs of the options dialog, and the subclassing
+    // helpers.
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     WinAppSetup setup = SystemWinAppSetup();
     setup.makeDownloader = [] { return update::MakeDownloader(); };

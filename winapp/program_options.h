@@ -3,6 +3,9 @@
 // 130. Its controls exchange the values of settings/program_options_model.h;
 // the rules and the save are that model's. OK writes the settings file and
 // sets ForceReplan; Cancel, Escape and the close box change nothing.
+// The template's controls make the first page; a tab strip above them leads
+// to the second ("More"), made at run time from the model's rows: velmora's
+// own keys, read fresh from the file, checked before anything is saved.
 
 #include <windows.h>
 
@@ -18,6 +21,9 @@ struct OptionsSetup {
     std::function<void(const std::string&)> playSound;
     HICON testSoundIcon = nullptr;   // icon 133; may be null
     HICON chooseSoundIcon = nullptr; // icon 134; may be null
+    // Check now: runs the data update with the server the page shows; unset,
+    // the button does nothing.
+    std::function<void(const std::string& server)> checkNow;
 };
 
 enum class OptionsResult {

@@ -57,6 +57,15 @@
 #define IDC_PLAY_SOUND_ON_START 1047
 #define IDC_DEFAULTS 1161
 #define IDC_MINIMIZE_TO_TRAY 1263
+// The pages and the second page's controls, made when the dialog opens; its
+// switches take the numbers from IDC_MORE_FLAG_FIRST on, one per row.
+#define IDC_OPTION_PAGES 1270
+#define IDC_STOP_KEY 1271
+#define IDC_UPDATE_SERVER 1272
+#define IDC_CHECK_NOW 1273
+#define IDC_PACK_FOLDER 1274
+#define IDC_CHOOSE_PACK 1275
+#define IDC_MORE_FLAG_FIRST 1280
 
 // Bug report window controls.
 #define IDC_REPORT_DESCRIPTION 1201

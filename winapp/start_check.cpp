@@ -1,8 +1,8 @@
 // velmora-start-check: starts velmora.exe, waits for its main dialog, reads
 // the status line back from it, checks the dialog's size and buttons, and
 // closes it again. A second run from a folder without the pack must say so
-// on the status line instead. With --shortcut it reads an installed copy's
-// Start-menu entry and starts what it names the way the shell does.
+// on the status line instead, and works the options' two pages. With --shortcut it reads an
+// installed copy's Start-menu entry and starts what it names the way the shell does.
 //
 // Usage: velmora-start-check VELMORA_EXE SCRATCH_FOLDER [--screenshot FILE.bmp]
 //        velmora-start-check --shortcut LINK.lnk INSTALL_FOLDER [--screenshot FILE.bmp]
@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -43,6 +44,10 @@ constexpr int kSpeedGroupId = 1001;
 constexpr int kPlayTimeId = 1041;
 constexpr int kTrademarkId = 999;
 constexpr int kDefaultsId = 1161;
+constexpr int kOptionPagesId = 1270;
+constexpr int kStopKeyId = 1271;
+constexpr int kUpdateServerId = 1272;
+constexpr int kHintRingFlagId = 1280;
 constexpr WPARAM kOptionsCommand = 32771;
 constexpr WPARAM kAboutCommand = 32774;
 constexpr UINT kTrayMessage = 1049;
@@ -205,6 +210,66 @@ bool CheckOptionsSaved(HWND dialog, DWORD processId, const std::string& iniPath)
         }
     }
     std::printf("Default and OK saved the defaults: %s\n", ok ? "ok" : "wrong");
+    return ok;
+}
+
+bool SetControlText(HWND dialog, int id, const wchar_t* text) {
+    DWORD_PTR done = 0;
+    HWND control = GetDlgItem(dialog, id);
+    return control && SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
+                                          SMTO_ABORTIFHUNG, 2000, &done);
+}
+
+// The options' second page: a stop key that cannot be read is refused with
+// its message box and nothing saved; mended, OK saves the stop key, the
+// update server and the hint ring's switch; Cancel keeps the file as it is.
+bool CheckMorePage(HWND dialog, DWORD processId, const std::string& iniPath) {
+    PostMessageW(dialog, WM_COMMAND, kOptionsCommand, 0);
+    HWND options = WaitForWindow(processId, L"Program options");
+    if (!Expect(options != nullptr, "Program options did not open")) {
+        return false;
+    }
+    HWND pages = GetDlgItem(options, kOptionPagesId);
+    bool ok = Expect(pages && SendMessageW(pages, TCM_GETITEMCOUNT, 0, 0) == 2,
+                     "the options have two pages");
+    ok &= Expect(ControlText(options, kStopKeyId) == L"Ctrl+Alt+S",
+                 "the second page shows the default stop key");
+    const std::string before = ReadWholeFile(iniPath, 1 << 16).bytes;
+    ok &= Expect(SetControlText(options, kStopKeyId, L"Ctrl+Q+Z"), "the stop key can be typed");
+    PostMessageW(options, WM_COMMAND, IDOK, 0);
+    HWND refusal = WaitForWindow(processId, L"Options not saved");
+    ok &= Expect(refusal != nullptr, "a bad stop key is refused with a message box");
+    ok &= Expect(IsWindow(options) != FALSE, "the options stay open after a refusal");
+    ok &= Expect(ReadWholeFile(iniPath, 1 << 16).bytes == before, "a refusal saves nothing");
+    if (refusal) {
+        PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+        WaitUntil([refusal] { return !IsWindow(refusal); });
+    }
+    SetControlText(options, kStopKeyId, L"Shift+F9");
+    SetControlText(options, kUpdateServerId, L"http://127.0.0.1:9");
+    SendDlgItemMessageW(options, kHintRingFlagId, BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageW(options, WM_COMMAND, IDOK, 0);
+    ok &= Expect(WaitUntil([options] { return !IsWindow(options); }), "OK closes the options");
+    const std::string saved = ReadWholeFile(iniPath, 1 << 16).bytes;
+    for (const char* line : {"StopKey:=Shift+F9", "Server:=http://127.0.0.1:9", "HintOverlay:=1"}) {
+        if (saved.find(line) == std::string::npos) {
+            std::printf("FAIL: the settings file lacks %s after the second page's OK\n", line);
+            ok = false;
+        }
+    }
+
+    PostMessageW(dialog, WM_COMMAND, kOptionsCommand, 0);
+    options = WaitForWindow(processId, L"Program options");
+    if (Expect(options != nullptr, "Program options did not open again")) {
+        ok &= Expect(ControlText(options, kStopKeyId) == L"Shift+F9",
+                     "the second page reads the file again");
+        SetControlText(options, kStopKeyId, L"Ctrl+Alt+Q");
+        PostMessageW(options, WM_COMMAND, IDCANCEL, 0);
+        ok &= Expect(WaitUntil([options] { return !IsWindow(options); }),
+                     "Cancel closes the options");
+        ok &= Expect(ReadWholeFile(iniPath, 1 << 16).bytes == saved, "Cancel saves nothing");
+    }
+    std::printf("the options' second page: %s\n", ok ? "ok" : "wrong");
     return ok;
 }
 
@@ -595,6 +660,7 @@ int wmain(int argc, wchar_t** argv) {
                       [&ini](HWND dialog, DWORD id, HANDLE process) {
                           bool fine = CheckTray(dialog);
                           fine = CheckOptionsSaved(dialog, id, ini) && fine;
+                          fine = CheckMorePage(dialog, id, ini) && fine;
                           return CheckTrayMenuExit(dialog, id, process) && fine;
                       }) &&
              ok;

@@ -27,8 +27,9 @@ WinUpdateHookup::~WinUpdateHookup() {
     updater_.reset();
 }
 
-bool WinUpdateHookup::StartUpdate(bool showMessages) {
-    return updater_->StartUpdate(showMessages) != update::DataUpdater::Request::NotStarted;
+bool WinUpdateHookup::StartUpdate(bool showMessages, std::optional<std::string> server) {
+    return updater_->StartUpdate(showMessages, std::move(server)) !=
+           update::DataUpdater::Request::NotStarted;
 }
 
 std::unique_ptr<update::UpdateOutcome> WinUpdateHookup::TakeOutcome(LPARAM lParam) {

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "update/data_update.h"
 
@@ -29,7 +31,8 @@ class WinUpdateHookup {
 
     // Starts a run, or queues it behind a working one. False when no thread
     // could be made (nothing happens then).
-    bool StartUpdate(bool showMessages);
+    // server, when set, is tried instead of the settings file's address.
+    bool StartUpdate(bool showMessages, std::optional<std::string> server = std::nullopt);
     // A run is working or queued.
     bool Busy() const { return updater_->Busy(); }
 
