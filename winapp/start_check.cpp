@@ -222,7 +222,9 @@ bool SetControlText(HWND dialog, int id, const wchar_t* text) {
 
 // The options' second page: a stop key that cannot be read is refused with
 // its message box and nothing saved; mended, OK saves the stop key, the
-// update server and the hint ring's switch; Cancel keeps the file as it is.
+// update server and the hint ring's switch. (Cancel and the fresh read on
+// opening are the Qt dialog's tests; each window closed here costs Wine
+// about two seconds.)
 bool CheckMorePage(HWND dialog, DWORD processId, const std::string& iniPath) {
     PostMessageW(dialog, WM_COMMAND, kOptionsCommand, 0);
     HWND options = WaitForWindow(processId, L"Program options");
@@ -256,18 +258,6 @@ bool CheckMorePage(HWND dialog, DWORD processId, const std::string& iniPath) {
             std::printf("FAIL: the settings file lacks %s after the second page's OK\n", line);
             ok = false;
         }
-    }
-
-    PostMessageW(dialog, WM_COMMAND, kOptionsCommand, 0);
-    options = WaitForWindow(processId, L"Program options");
-    if (Expect(options != nullptr, "Program options did not open again")) {
-        ok &= Expect(ControlText(options, kStopKeyId) == L"Shift+F9",
-                     "the second page reads the file again");
-        SetControlText(options, kStopKeyId, L"Ctrl+Alt+Q");
-        PostMessageW(options, WM_COMMAND, IDCANCEL, 0);
-        ok &= Expect(WaitUntil([options] { return !IsWindow(options); }),
-                     "Cancel closes the options");
-        ok &= Expect(ReadWholeFile(iniPath, 1 << 16).bytes == saved, "Cancel saves nothing");
     }
     std::printf("the options' second page: %s\n", ok ? "ok" : "wrong");
     return ok;
