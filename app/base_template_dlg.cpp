@@ -40,6 +40,7 @@ AppSetup SystemAppSetup() {
     setup.packFolder = PackFolder();
     setup.dataFolder = DataFolder();
     setup.configFolder = ConfigFolder();
+    setup.manualFolder = DirectoryWithSeparator(setup.packFolder);
     if (std::string chosen = LoadPackFolder(setup.configFolder + "Korvalen.ini"); !chosen.empty()) {
         setup.packFolder = std::move(chosen);
     }
@@ -68,8 +69,10 @@ CBaseTemplateDlg::CBaseTemplateDlg(SkinPack& pack, AppSetup setup, QWidget* pare
     ConnectEngine(*engine_);
     SupportSetup support;
     support.iniPath = IniPath();
-    // The manual lies beside the pack, read-only like it.
-    support.manualPath = DirectoryWithSeparator(setup_.packFolder) + "manual.html";
+    // The manual lies beside the installed pack, read-only like it.
+    support.manualPath = (setup_.manualFolder.empty() ? DirectoryWithSeparator(setup_.packFolder)
+                                                      : setup_.manualFolder) +
+                         "manual.html";
     support.logPath = setup_.dataFolder + "velmora.log";
     support.openUrl = setup_.openUrl;
     support_ = std::make_unique<CSupport>(std::move(support));

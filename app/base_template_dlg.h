@@ -53,6 +53,9 @@ struct AppSetup {
     std::string packFolder;   // without a final '/'
     std::string dataFolder;   // with its final '/'
     std::string configFolder; // with its final '/'
+    // The folder of the installed manual.html, with its final '/'; empty,
+    // beside the pack (a pack chosen in the settings leaves it behind).
+    std::string manualFolder;
     // Whether a tray can show the icon now.
     std::function<bool()> trayAvailable;
     // The screen's dots per inch for the layout rule; unset, the screen's own.

@@ -62,6 +62,7 @@ WinAppSetup SystemWinAppSetup() {
     setup.packFolder = PackFolder();
     setup.dataFolder = DataFolder();
     setup.configFolder = ConfigFolder();
+    setup.manualFolder = DirectoryWithSeparator(setup.packFolder);
     if (std::string chosen = LoadPackFolder(setup.configFolder + "Korvalen.ini"); !chosen.empty()) {
         setup.packFolder = std::move(chosen);
     }
@@ -689,8 +690,11 @@ void CBaseTemplateDlg::OpenAbout() {
 }
 
 void CBaseTemplateDlg::OpenManual() {
-    // The manual lies beside the pack, read-only like it.
-    const std::string path = DirectoryWithSeparator(setup_.packFolder) + "manual.html";
+    // The manual lies beside the installed pack, read-only like it.
+    const std::string path =
+        (setup_.manualFolder.empty() ? DirectoryWithSeparator(setup_.packFolder)
+                                     : setup_.manualFolder) +
+        "manual.html";
     if (!IsFile(path)) {
         kLog.warning("no manual at " + path);
         MessageBoxW(hwnd_, WidenUtf8("The manual was not found at " + path + ".").c_str(),

@@ -54,6 +54,9 @@ struct WinAppSetup {
     std::string packFolder;   // without a final '/'
     std::string dataFolder;   // with its final '/'
     std::string configFolder; // with its final '/'
+    // The folder of the installed manual.html, with its final '/'; empty,
+    // beside the pack (a pack chosen in the settings leaves it behind).
+    std::string manualFolder;
     // The window system; a null platform is used when this is null.
     std::unique_ptr<platform::Platform> platform;
     // The transport of the data-file update; unset, the data files are not
