@@ -78,7 +78,7 @@ inline constexpr FlagRow kFlagRows[] = {
 };
 constexpr std::size_t kFlagCount = std::size(kFlagRows);
 
-// The second page's tab title and the line under the pack folder.
+// The pages' tab titles and the line under the pack folder.
 inline constexpr const char* kMorePageTitle = "More";
 inline constexpr const char* kFirstPageTitle = "Options";
 inline constexpr const char* kPackNextStartNote = "A new pack is used from the next start.";
