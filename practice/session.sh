@@ -81,7 +81,7 @@ session_start_browser() {
   session_pids+=($!)
   session_wait_for 60 xdotool search --name "^Practice game" || return 1
   session_browser=$(xdotool search --name "^Practice game" | head -n 1)
-  xdotool windowactivate --sync "$session_browser" >/dev/null 2>&1 || true
+  timeout 5 xdotool windowactivate --sync "$session_browser" >/dev/null 2>&1 || true
 }
 
 session_zoom_in() {
@@ -110,7 +110,7 @@ session_start_velmora() {
   local w h
   read -r w h < <(session_screen_size)
   if [ "$w" -ge 1300 ]; then
-    xdotool windowmove --sync "$session_dialog" $((w - 300)) 60 >/dev/null 2>&1 || true
+    timeout 5 xdotool windowmove --sync "$session_dialog" $((w - 300)) 60 >/dev/null 2>&1 || true
   fi
 }
 
