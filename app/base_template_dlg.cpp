@@ -18,8 +18,7 @@
 #include "app/update_hookup.h"
 #include "data/question_file.h"
 #include "engine/connect.h"
-#include "play/placement.h"
-#include "settings/config.h"
+#include "play/saved_placement.h"
 #include "settings/load_settings.h"
 #include "util/executable.h"
 #include "util/log.h"
@@ -268,32 +267,25 @@ std::vector<Rect> ScreenAreas() {
     return areas;
 }
 
-constexpr const char* kPlacementSection = "VELMORA";
-
 } // namespace
 
 void CBaseTemplateDlg::RestorePlacement() {
-    const CConfig config(IniPath());
-    const std::string x = config.GetString(kPlacementSection, "WindowX:", "");
-    const std::string y = config.GetString(kPlacementSection, "WindowY:", "");
-    if (config.GetInt(kPlacementSection, "Collapsed:", 0) != 0 && expanded()) {
+    const play::SavedPlacement saved = play::LoadPlacement(IniPath());
+    if (saved.collapsed && expanded()) {
         ToggleCollapse();
     }
-    if (x.empty() || y.empty()) {
-        placeBesideGame_ = true;
+    avoidance_ = play::GameAvoidance(!saved.corner);
+    if (!saved.corner) {
         return;
     }
-    const QRect remembered(QPoint(std::atoi(x.c_str()), std::atoi(y.c_str())), size());
+    const QRect remembered(QPoint(saved.corner->x, saved.corner->y), size());
     const Rect placed = play::ClampOntoScreens(ToRect(remembered), ScreenAreas());
     move(placed.x1, placed.y1);
 }
 
 void CBaseTemplateDlg::SavePlacement() {
-    CConfig config(IniPath());
     const QPoint at = isVisible() ? pos() : trayPosition_.value_or(pos());
-    config.WriteInt(kPlacementSection, "WindowX:", at.x());
-    config.WriteInt(kPlacementSection, "WindowY:", at.y());
-    config.WriteInt(kPlacementSection, "Collapsed:", expanded() ? 0 : 1);
+    play::SavePlacement(IniPath(), {Point{at.x(), at.y()}, !expanded()});
 }
 
 void CBaseTemplateDlg::KeepOffTheGame() {
@@ -305,24 +297,10 @@ void CBaseTemplateDlg::KeepOffTheGame() {
         return;
     }
     // The capture takes the outer rectangle's right and bottom edges too.
-    const Rect game = info->OuterRect();
-    const Rect own = ToRect(frameGeometry());
-    if (!placeBesideGame_ && !play::Overlaps(own, game)) {
-        return;
+    if (const auto corner =
+            avoidance_.Next(ToRect(frameGeometry()), info->OuterRect(), ScreenAreas())) {
+        move(corner->x, corner->y);
     }
-    const auto corner = play::PlaceBeside(own, game, ScreenAreas());
-    if (!corner) {
-        if (!noRoomLogged_) {
-            kLog.info("no room beside the game window for velmora's own; it stays where it is");
-            noRoomLogged_ = true;
-        }
-        placeBesideGame_ = false;
-        return;
-    }
-    kLog.info("velmora moves beside the game window, to " + std::to_string(corner->x) + "," +
-              std::to_string(corner->y));
-    move(corner->x, corner->y);
-    placeBesideGame_ = false;
 }
 
 void CBaseTemplateDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {

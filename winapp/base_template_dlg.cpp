@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "data/question_file.h"
 #include "engine/connect.h"
 #include "play/button_faces.h"
 #include "play/dialog_layout.h"
 #include "play/hint_ring.h"
+#include "play/saved_placement.h"
 #include "play/text_lines.h"
 #include "settings/load_settings.h"
 #include "util/executable.h"
@@ -47,6 +49,27 @@ bool IsFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(WidenUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+Rect ToRect(const RECT& r) {
+    // RECT excludes its right and bottom edges; Rect includes them.
+    return {r.left, r.top, r.right - 1, r.bottom - 1};
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        reinterpret_cast<std::vector<Rect>*>(areas)->push_back(ToRect(info.rcWork));
+    }
+    return TRUE;
+}
+
+// Every monitor's work area: the screen less the task bar and docked bars.
+std::vector<Rect> WorkAreas() {
+    std::vector<Rect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
 }
 
 void MoveToSlot(HWND control, const play::Slot& slot) {
@@ -192,6 +215,7 @@ INT_PTR CBaseTemplateDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            minimisedCorner_ = ShownCorner();
             controller_->OnMinimize();
         }
         return FALSE;
@@ -248,6 +272,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     wcscpy_s(tray_.szTip, L"Velmora");
 
     ApplyLayout();
+    RestorePlacement();
     CheckFiles();
     controller_->Start();
     controller_->UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
@@ -578,6 +603,10 @@ void CBaseTemplateDlg::OnTimer(UINT_PTR id) {
         return;
     }
     const auto timer = static_cast<play::PlayTimer>(timerId);
+    if (timer == play::PlayTimer::Monitor) {
+        // Out of the way before the tick captures the game.
+        KeepOffTheGame();
+    }
     controller_->OnTimer(timer);
     if (timer == play::PlayTimer::Monitor || timer == play::PlayTimer::DeferredHint) {
         UpdateHintRing(*setup_.platform, ctx_);
@@ -613,7 +642,58 @@ LRESULT CBaseTemplateDlg::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+POINT CBaseTemplateDlg::ShownCorner() const {
+    if ((IsIconic(hwnd_) || !IsWindowVisible(hwnd_)) && minimisedCorner_) {
+        return *minimisedCorner_;
+    }
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    return POINT{window.left, window.top};
+}
+
+void CBaseTemplateDlg::RestorePlacement() {
+    const play::SavedPlacement saved = play::LoadPlacement(IniPath());
+    if (saved.collapsed && expanded_) {
+        ToggleCollapse();
+    }
+    avoidance_ = play::GameAvoidance(!saved.corner);
+    if (!saved.corner) {
+        return;
+    }
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    const Rect remembered{saved.corner->x, saved.corner->y,
+                          saved.corner->x + (window.right - window.left) - 1,
+                          saved.corner->y + (window.bottom - window.top) - 1};
+    const Rect placed = play::ClampOntoScreens(remembered, WorkAreas());
+    SetWindowPos(hwnd_, nullptr, placed.x1, placed.y1, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CBaseTemplateDlg::SavePlacement() {
+    const POINT corner = ShownCorner();
+    play::SavePlacement(IniPath(), {Point{corner.x, corner.y}, !expanded_});
+}
+
+void CBaseTemplateDlg::KeepOffTheGame() {
+    if (!IsWindowVisible(hwnd_) || IsIconic(hwnd_) || !game_->IsWindowKnown()) {
+        return;
+    }
+    const auto info = setup_.platform->desktop->Describe(game_->gameWindow);
+    if (!info) {
+        return;
+    }
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    // The capture takes the outer rectangle's right and bottom edges too.
+    if (const auto corner = avoidance_.Next(ToRect(window), info->OuterRect(), WorkAreas())) {
+        SetWindowPos(hwnd_, nullptr, corner->x, corner->y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void CBaseTemplateDlg::HideToTray() {
+    SavePlacement();
     ShowWindow(hwnd_, SW_HIDE);
     if (!trayShown_) {
         trayShown_ = Shell_NotifyIconW(NIM_ADD, &tray_) != FALSE;
@@ -627,6 +707,12 @@ void CBaseTemplateDlg::HideToTray() {
 
 void CBaseTemplateDlg::RestoreFromTray() {
     ShowWindow(hwnd_, SW_RESTORE);
+    if (minimisedCorner_) {
+        // Where it was before the minimise, whatever the system thinks.
+        SetWindowPos(hwnd_, nullptr, minimisedCorner_->x, minimisedCorner_->y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        minimisedCorner_.reset();
+    }
     RemoveTrayIcon();
 }
 
@@ -638,6 +724,7 @@ void CBaseTemplateDlg::RemoveTrayIcon() {
 }
 
 void CBaseTemplateDlg::Close() {
+    SavePlacement();
     RemoveTrayIcon();
     HideHintRing(*setup_.platform);
     // An execution in progress ends after its current action.
