@@ -7,7 +7,8 @@
 #
 #   session_start_trap DIR         a desktop window under everything that logs presses
 #   session_start_game BIN DIR     the server; sets session_url
-#   session_start_browser DIR      Chromium on session_url; sets session_browser
+#   session_start_browser DIR      Chromium on session_url, with session_browser_flags
+#                                  added; sets session_browser
 #   session_start_velmora BIN DIR [private]
 #                                  velmora (private: a copy in DIR/velmora with
 #                                  its own settings and log); sets session_velmora,
@@ -17,6 +18,7 @@
 #   session_stop
 
 session_pids=()
+session_browser_flags=()
 
 session_stop() {
   local i
@@ -68,7 +70,7 @@ session_state() {
 }
 
 session_start_browser() {
-  local dir=$1 flags=()
+  local dir=$1 flags=("${session_browser_flags[@]}")
   # Chromium's sandbox refuses root; the infobar that says so is hidden.
   if [ "$(id -u)" -eq 0 ]; then
     flags+=(--no-sandbox --test-type)
