@@ -161,8 +161,8 @@ bool ActionExecutor::Yielded() {
     if (!mouse.GaveWay() && !mouse.UserOnOwnWindow()) {
         return false;
     }
-    kLog.info("the user's hand is on velmora's window: play waits until the pointer leaves it, "
-              "and the rest of the list is dropped");
+    kLog.info("the pointer is on velmora's own window: play waits until it leaves, and the rest "
+              "of the list is dropped");
     WaitForTheHand();
     return true;
 }

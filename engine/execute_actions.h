@@ -30,11 +30,12 @@ class ActionExecutor {
     // once play is switched off, the game leaves the foreground, is
     // minimised or is no longer located; a primary button held at entry
     // cancels the whole list. Points outside the game window are never
-    // clicked. When the user's hand comes to one of the program's own windows
-    // (Mouse::UserOnOwnWindow) the gesture in progress gives way, releasing
-    // any button it holds; a move or click cut short that way is not counted
-    // as made. The list then ends after a pumped wait that lasts until the
-    // pointer has left those windows or play must stop.
+    // clicked, and nor is any spot under one of the program's own windows.
+    // When the user's hand comes to one of those windows
+    // (Mouse::UserOnOwnWindow), or one lies where a press was due, the
+    // gesture in progress gives way, releasing any button it holds; a move
+    // or click cut short that way is not counted as made. The list then ends after a pumped wait
+    // that lasts until the pointer has left those windows or play must stop.
     bool ExecuteActions(const ActionList& list);
 
     Point LastClick() const { return lastClick_; }
@@ -51,8 +52,8 @@ class ActionExecutor {
     bool Move(bool markAbsent);
     bool PressElement(int code);
     bool Inside(int x, int y);
-    // Click, Drag and Press answer false when the gesture gave way to the
-    // user's hand before it was complete.
+    // Click, Drag and Press answer false when the gesture gave way before it
+    // was complete (Mouse::GaveWay).
     bool Click(Point p);
     bool Drag(Point from, Point to, int restoreDelayMs, int holdDelayMs, int pressDelayMs,
               int afterPressDelayMs);

@@ -115,6 +115,19 @@ bool Mouse::MayGoOn() {
     return false;
 }
 
+bool Mouse::MayPress() {
+    if (!MayGoOn()) {
+        return false;
+    }
+    // Not even where the program put the pointer itself: its own window may
+    // lie over the game there.
+    if (PointerOnOwnWindow()) {
+        gaveWay_ = true;
+        return false;
+    }
+    return true;
+}
+
 void Mouse::PressAndRelease(MouseButton button) {
     input_.SetButton(button, true);
     clock_.SleepMs(RandomPressMs());
@@ -138,15 +151,13 @@ bool Mouse::ClickAt(WindowId window, int x, int y, int button, bool restoreCurso
     }
     MoveMouseTo(info->origin.x + x, info->origin.y + y);
     clock_.SleepMs(pressDelayMs);
-    // Checked again just before the press: it must never land where the user's hand took the
-    // pointer.
-    if (!MayGoOn()) {
+    if (!MayPress()) {
         return true;
     }
     PressAndRelease(ClickButton(code));
     if (doubleClick) {
         clock_.SleepMs(10);
-        if (!MayGoOn()) {
+        if (!MayPress()) {
             return true;
         }
         PressAndRelease(ClickButton(code));
@@ -193,7 +204,7 @@ bool Mouse::DragFromTo(WindowId window, int x1, int y1, int x2, int y2, int butt
     }
     MoveMouseTo(sx1, sy1);
     clock_.SleepMs(pressDelayMs);
-    if (!MayGoOn()) {
+    if (!MayPress()) {
         return true;
     }
     input_.SetButton(held, true);

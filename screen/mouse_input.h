@@ -48,9 +48,10 @@ class Mouse {
                     int restoreDelayMs, int holdDelayMs, int pressDelayMs, bool threeSteps,
                     int afterPressDelayMs);
 
-    // The last ClickAt, ClickInRect or DragFromTo gave way to the user's hand
-    // before it was complete: it sent no further step, released the button
-    // it held and left the pointer where the user has it.
+    // The last ClickAt, ClickInRect or DragFromTo gave way before it was
+    // complete, to the user's hand or to the program's own window lying
+    // where it was to press: it sent no further step, released the button it
+    // held and left the pointer where it was.
     bool GaveWay() const { return gaveWay_; }
     // The user's hand is on one of this program's own windows: the pointer
     // lies over it and either was moved there since the program last placed
@@ -71,6 +72,9 @@ class Mouse {
     // True while the gesture may take its next step; else releases the
     // button it holds and marks the gesture as having given way.
     bool MayGoOn();
+    // MayGoOn, and the pointer is not over one of the program's own windows
+    // at all: no press of ours ever lands there.
+    bool MayPress();
 
     platform::Desktop& desktop_;
     platform::Input& input_;

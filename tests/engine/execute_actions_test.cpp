@@ -409,10 +409,21 @@ TEST_F(ExecuteTest, TheUsersHandOnOurWindowHoldsPlayBackUntilItLeaves) {
     info.height = 330;
     info.visible = true;
     info.ownProcess = true;
-    desk.AddWindow(info);
+    const WindowId dialog = desk.AddWindow(info);
     desk.SetForeground(window);
+    auto onDialog = [this, dialog](Point p) {
+        const Rect r = desk.Info(dialog)->OuterRect();
+        return p.x >= r.x1 && p.x < r.x2 && p.y >= r.y1 && p.y < r.y2;
+    };
 
-    enum class Hand { ComesAfterPress, ComesAfterRelease, RestsWherePlayStarted, ComesBefore };
+    enum class Hand {
+        ComesAfterPress,
+        ComesAfterRelease,
+        RestsWherePlayStarted,
+        ComesBefore,
+        // velmora's window lies over the element to press; the hand is away.
+        Away,
+    };
     enum class Ends { Leaves, StopPressed };
     struct Case {
         const char* name;
@@ -467,8 +478,19 @@ TEST_F(ExecuteTest, TheUsersHandOnOurWindowHoldsPlayBackUntilItLeaves) {
          Ends::Leaves,
          {Click(el3), Click(el4)},
          kOnDialog},
+        {"velmora's window over the element",
+         12,
+         {3, 4},
+         Hand::Away,
+         false,
+         Ends::Leaves,
+         {},
+         kOffDialog},
     };
+    const Point el3OnScreen{kWindowAt.x + el3.x, kWindowAt.y + el3.y};
     for (const Case& c : cases) {
+        desk.Info(dialog)->origin =
+            c.hand == Hand::Away ? Point{el3OnScreen.x - 10, el3OnScreen.y - 10} : kDialogAt;
         ctx.AutoPlayOn = true;
         ctx.GamePhase = c.phase;
         ctx.FirstTarget() = kA;
@@ -514,7 +536,7 @@ TEST_F(ExecuteTest, TheUsersHandOnOurWindowHoldsPlayBackUntilItLeaves) {
         EXPECT_EQ(Run(c.list), c.gestures) << c.name;
         for (const FakeInputEvent& e : desk.events()) {
             if (e.kind == FakeInputEvent::Kind::ButtonDown) {
-                EXPECT_LT(e.point.x, kDialogAt.x) << c.name << ": a press on velmora's window";
+                EXPECT_FALSE(onDialog(e.point)) << c.name << ": a press on velmora's window";
             }
         }
         EXPECT_EQ(desk.PointerPosition(), c.pointerAfter) << c.name;
