@@ -123,6 +123,8 @@ misses=$(grep -c '^[0-9:]* nothing: ' "$tmp/practice.log")
 outside=$(grep -c '^[0-9:]* outside: ' "$tmp/practice.log")
 [ "$misses" -eq 0 ] || fail "$misses presses on nothing in the game after STOP was pressed mid-play"
 [ "$outside" -eq 0 ] || fail "$outside presses outside the game after STOP was pressed mid-play"
-echo "practice_e2e: STOP mid-play took $((SECONDS - stop_started))s; game presses stayed at $resting"
+gave_way=$(grep -c "the pointer is on velmora's own window" "$tmp/velmora.log")
+echo "practice_e2e: STOP mid-play took $((SECONDS - stop_started))s; game presses stayed at" \
+  "$resting; velmora gave way to the hand $gave_way times"
 
 echo "practice_e2e: PASS"
