@@ -239,8 +239,6 @@ void ActionExecutor::RecordSceneClick() {
 
 bool ActionExecutor::Move(bool markAbsent) {
     Context& ctx = screen_.context();
-    // The points are spent whether or not the move is made; the next scan
-    // gives new ones.
     const Point a = ctx.FirstTarget();
     const Point b = ctx.SecondTarget();
     // Both ends and their margins inside: a drag between them stays inside too.
@@ -248,6 +246,7 @@ bool ActionExecutor::Move(bool markAbsent) {
                         Inside(a.x + kEdgeMarginPx, a.y + kEdgeMarginPx) &&
                         Inside(b.x - kEdgeMarginPx, b.y - kEdgeMarginPx) &&
                         Inside(b.x + kEdgeMarginPx, b.y + kEdgeMarginPx);
+    // The pair is spent whether or not the move is made; the next scan gives new ones.
     ctx.PairPoints.clear();
     if (!inside) {
         return true;
