@@ -363,6 +363,9 @@ bool PlayController::ToggleAutoPlay() {
     const bool on = ctx_.AutoPlayOn;
     // The command ran; an older refusal no longer holds.
     refusalShown_ = false;
+    if (on) {
+        game_.AcceptPointerWhereItIs();
+    }
     if (on && !ctx_.PlayHintMode) {
         // Off the button, so the pointer does not hide the game under it.
         if (const auto p = game_.CursorPosition()) {

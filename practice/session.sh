@@ -15,6 +15,7 @@
 #                                  session_velmora_log and session_dialog
 #   session_zoom_in                the page to 125 percent (Ctrl+plus twice)
 #   session_autoplay               waits for velmora to find the game, presses AutoPlay
+#   session_autoplay_button        prints where AutoPlay (STOP while playing) is: x y
 #   session_stop
 
 session_pids=()
@@ -116,11 +117,8 @@ session_start_velmora() {
   fi
 }
 
-session_autoplay() {
-  # The browser in front, where velmora owes it the zoom reset; AutoPlay
-  # only once velmora has found the game.
-  xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
-  session_wait_for 60 grep -q "status: Monitoring game" "$session_velmora_log" || return 1
+# The middle of the AutoPlay button (STOP while playing), in screen pixels.
+session_autoplay_button() {
   local info x y top
   info=$(xwininfo -id "$session_dialog")
   x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
@@ -129,8 +127,18 @@ session_autoplay() {
   # the skin down.
   top=$(($(awk '/Height:/ { print $2 }' <<<"$info") - 328))
   [ "$top" -ge 0 ] || top=0
-  # The AutoPlay button's middle, in the skin's pixels.
-  xdotool mousemove --sync $((x + 171)) $((y + top + 247)) click 1
+  # The button's middle, in the skin's pixels.
+  echo $((x + 171)) $((y + top + 247))
+}
+
+session_autoplay() {
+  # The browser in front, where velmora owes it the zoom reset; AutoPlay
+  # only once velmora has found the game.
+  xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
+  session_wait_for 60 grep -q "status: Monitoring game" "$session_velmora_log" || return 1
+  local x y
+  read -r x y < <(session_autoplay_button)
+  xdotool mousemove --sync "$x" "$y" click 1
   xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
   session_wait_for 10 grep -q "status: Playing" "$session_velmora_log"
 }
