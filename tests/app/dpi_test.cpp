@@ -152,8 +152,31 @@ void DpiTest::theSkinScalesWholeAndNothingOverlaps() {
     const QImage skin = pack.Picture(kSkinBitmap).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!whole.isNull() && !skin.isNull());
 
-    // In device pixels the window is the skin at dpi / 96, whoever scales.
+    // In device pixels the window is the 96 dots-per-inch layout at dpi / 96,
+    // whoever scales.
     const double scale = dpi / 96.0;
+
+    // The statistics text under no button, by the pixels each one draws (the
+    // text was drawn with the buttons hidden, so none covers it).
+    const QRect text = Differences(stats, noStats);
+    QVERIFY2(!text.isEmpty(), "the statistics drew nothing");
+    const std::map<ButtonId, QRect> slots = {{ButtonId::ShowHint, kShowHintRect},
+                                             {ButtonId::PlayHint, kPlayHintRect},
+                                             {ButtonId::AutoPlay, kAutoPlayRect},
+                                             {ButtonId::Collapse, kCollapseRect}};
+    for (ButtonId id : kButtons) {
+        const QRect drawn = Differences(whole, QImage(folder.filePath(ButtonFile(id))));
+        QVERIFY2(!drawn.isEmpty(), "a button drew nothing");
+        QVERIFY2(!drawn.intersects(text), "a button lies over the statistics");
+        QVERIFY(Device(slots.at(id), scale).contains(drawn));
+    }
+    // The text on the skin's STATS area, scaled.
+    const QRect statsArea = Device(QRect(QPoint(9, 196), QPoint(222, 222)), scale);
+    QVERIFY2(statsArea.contains(text), qPrintable(QStringLiteral("statistics at %1,%2 %3x%4")
+                                                      .arg(text.x())
+                                                      .arg(text.y())
+                                                      .arg(text.width())
+                                                      .arg(text.height())));
     const QSize expected(static_cast<int>(std::lround(skin.width() * scale)),
                          static_cast<int>(std::lround(skin.height() * scale)));
     QVERIFY2(std::abs(whole.width() - expected.width()) <= 1 &&
@@ -164,30 +187,8 @@ void DpiTest::theSkinScalesWholeAndNothingOverlaps() {
                             .arg(expected.width())
                             .arg(expected.height())));
 
-    // Each button where its slot is, scaled; the statistics text where its
-    // lines are on the skin, scaled, and under no button.
-    const QRect text = Differences(stats, noStats);
-    QVERIFY2(!text.isEmpty(), "the statistics drew nothing");
-    const QRect statsArea = Device(QRect(QPoint(9, 196), QPoint(222, 222)), scale);
-    QVERIFY2(statsArea.contains(text), qPrintable(QStringLiteral("statistics at %1,%2 %3x%4")
-                                                      .arg(text.x())
-                                                      .arg(text.y())
-                                                      .arg(text.width())
-                                                      .arg(text.height())));
-    const std::map<ButtonId, QRect> slots = {{ButtonId::ShowHint, kShowHintRect},
-                                             {ButtonId::PlayHint, kPlayHintRect},
-                                             {ButtonId::AutoPlay, kAutoPlayRect},
-                                             {ButtonId::Collapse, kCollapseRect}};
-    for (ButtonId id : kButtons) {
-        const QRect drawn = Differences(whole, QImage(folder.filePath(ButtonFile(id))));
-        QVERIFY2(!drawn.isEmpty(), "a button drew nothing");
-        QVERIFY(Device(slots.at(id), scale).contains(drawn));
-        QVERIFY2(!drawn.intersects(text), "a button lies over the statistics");
-    }
-
     // Away from edges (where the skin changes slowly), every skin pixel sits
-    // at its scaled place: the skin
-    // fills the window and is not drawn at its 96 dots-per-inch size.
+    // at its scaled place: the skin fills the window at its factor.
     constexpr int kStepPx = 6;
     constexpr int kFlatRadiusPx = 2;
     int checked = 0;
