@@ -83,9 +83,16 @@ void DialogTest::layoutRuleByDpi() {
     QCOMPARE(f.dialog->height(), f.dialog->menuBar()->height() + f.dialog->clientArea().height());
     QCOMPARE(f.dialog->panel().geometry(), panel);
     QCOMPARE(f.dialog->button(ButtonId::ShowHint).geometry(), showHint);
-    QCOMPARE(f.dialog->button(ButtonId::Collapse).geometry(),
-             ScaledRect(kCollapseRect, dpi / 96.0));
+    const QRect collapse = ScaledRect(kCollapseRect, dpi / 96.0);
+    QCOMPARE(f.dialog->button(ButtonId::Collapse).geometry(), collapse);
     QCOMPARE(DialogDpi(120, 121), 120);
+    // Collapsing takes 232 pixels at the same factor, so the buttons and the
+    // bottom strip stay on their skin slots.
+    const int collapseHeight = static_cast<int>(std::lround(232 * dpi / 96.0));
+    f.dialog->ToggleCollapse();
+    QCOMPARE(f.dialog->clientArea().height(), client.height() - collapseHeight);
+    QCOMPARE(f.dialog->button(ButtonId::Collapse).pos(),
+             collapse.topLeft() - QPoint(0, collapseHeight));
 }
 
 void DialogTest::textLinesFollowTheBottomEdge() {
