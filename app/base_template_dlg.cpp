@@ -150,6 +150,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     CheckFiles();
     hookup_->Start();
     playController().UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
+    playController().SetWaylandSession(setup_.platform->waylandSession);
     if (const std::string failure = logging::LogFileFailure(); !failure.empty()) {
         ShowNotice(QString::fromUtf8(kLogFileFailedStatus));
     }
