@@ -6,14 +6,14 @@
 // offscreen platform, and this process checks what it drew.
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "app/dialog_layout.h"
 #include "tests/app/dialog_fixture.h"
