@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "app/update_hookup.h"
 #include "data/question_file.h"
 #include "engine/connect.h"
+#include "play/dialog_layout.h"
 #include "play/saved_placement.h"
 #include "settings/load_settings.h"
 #include "util/executable.h"
@@ -96,7 +98,6 @@ void CBaseTemplateDlg::OnInitDialog() {
     setWindowIcon(icon);
     SetCollapsiblePanel(panel_);
     panel_->setGeometry(kPanelRect);
-    panel_->SetBackground(skin());
     panel_->lower();
 
     SetMenuBar(BuildMainMenu(this, [this](Command id) { OnCommand(id); }));
@@ -157,19 +158,25 @@ void CBaseTemplateDlg::OnInitDialog() {
 }
 
 void CBaseTemplateDlg::ApplyLayout(int dpi) {
-    button(ButtonId::ShowHint).setGeometry(kShowHintRect);
-    button(ButtonId::PlayHint).setGeometry(kPlayHintRect);
-    button(ButtonId::AutoPlay).setGeometry(kAutoPlayRect);
-    button(ButtonId::Collapse).setGeometry(kCollapseRect);
-    const QSize skinSize = skin().isNull() ? QSize(kSkinWidthPx, kSkinHeightPx) : skin().size();
-    SetClientSize(skinSize);
-    if (auto grown = HighDpiWindowSize(dpi, skinSize)) {
-        panel_->setGeometry(kHighDpiPanelRect);
-        // The rule sizes the outer window, menu bar included: take off the
-        // frame where it is known.
-        const QSize frame = frameGeometry().size() - geometry().size();
-        SetClientSize(*grown - frame - QSize(0, MenuBarHeight()));
+    // One factor for the whole skin: the window is the 96 dots-per-inch
+    // layout scaled, so nothing moves against anything else. Where Qt scales
+    // the window itself, the dots per inch it reports stay at 96 and the
+    // factor at 1.
+    const double factor = play::SkinScale(dpi);
+    if (factor != 1.0) {
+        kLog.info("screen at " + std::to_string(dpi) + " dots per inch: the skin is drawn " +
+                  std::to_string(static_cast<int>(std::lround(factor * 100))) + "% of its size");
     }
+    SetSkinScale(factor);
+    panel_->SetSkinScale(factor);
+    panel_->SetBackground(scaledSkin());
+    button(ButtonId::ShowHint).setGeometry(ScaledRect(kShowHintRect, factor));
+    button(ButtonId::PlayHint).setGeometry(ScaledRect(kPlayHintRect, factor));
+    button(ButtonId::AutoPlay).setGeometry(ScaledRect(kAutoPlayRect, factor));
+    button(ButtonId::Collapse).setGeometry(ScaledRect(kCollapseRect, factor));
+    panel_->setGeometry(ScaledRect(kPanelRect, factor));
+    const QSize skinSize = skin().isNull() ? QSize(kSkinWidthPx, kSkinHeightPx) : skin().size();
+    SetClientSize(ScaledSize(skinSize, factor));
 }
 
 void CBaseTemplateDlg::CheckFiles() {

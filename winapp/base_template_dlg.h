@@ -96,6 +96,8 @@ class CBaseTemplateDlg {
     void OnTimer(UINT_PTR id);
     LRESULT OnTrayMessage(WPARAM wParam, LPARAM lParam);
     void ToggleCollapse();
+    // Pixels the collapse takes off: 232 at the skin's factor.
+    int CollapseHeight() const;
     void ApplyButtonFaces();
     void ApplyAlwaysOnTop();
     void PlaySoundFile(const std::string& path);
