@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -18,8 +19,8 @@
 #include "app/update_hookup.h"
 #include "data/question_file.h"
 #include "engine/connect.h"
-#include "play/placement.h"
-#include "settings/config.h"
+#include "play/dialog_layout.h"
+#include "play/saved_placement.h"
 #include "settings/load_settings.h"
 #include "util/executable.h"
 #include "util/log.h"
@@ -103,7 +104,6 @@ void CBaseTemplateDlg::OnInitDialog() {
     setWindowIcon(icon);
     SetCollapsiblePanel(panel_);
     panel_->setGeometry(kPanelRect);
-    panel_->SetBackground(skin());
     panel_->lower();
 
     SetMenuBar(BuildMainMenu(this, [this](Command id) { OnCommand(id); }));
@@ -155,6 +155,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     CheckFiles();
     hookup_->Start();
     playController().UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
+    playController().SetWaylandSession(setup_.platform->waylandSession);
     if (const std::string failure = logging::LogFileFailure(); !failure.empty()) {
         ShowNotice(QString::fromUtf8(kLogFileFailedStatus));
     }
@@ -163,19 +164,25 @@ void CBaseTemplateDlg::OnInitDialog() {
 }
 
 void CBaseTemplateDlg::ApplyLayout(int dpi) {
-    button(ButtonId::ShowHint).setGeometry(kShowHintRect);
-    button(ButtonId::PlayHint).setGeometry(kPlayHintRect);
-    button(ButtonId::AutoPlay).setGeometry(kAutoPlayRect);
-    button(ButtonId::Collapse).setGeometry(kCollapseRect);
-    const QSize skinSize = skin().isNull() ? QSize(kSkinWidthPx, kSkinHeightPx) : skin().size();
-    SetClientSize(skinSize);
-    if (auto grown = HighDpiWindowSize(dpi, skinSize)) {
-        panel_->setGeometry(kHighDpiPanelRect);
-        // The rule sizes the outer window, menu bar included: take off the
-        // frame where it is known.
-        const QSize frame = frameGeometry().size() - geometry().size();
-        SetClientSize(*grown - frame - QSize(0, MenuBarHeight()));
+    // One factor for the whole skin: the window is the 96 dots-per-inch
+    // layout scaled, so nothing moves against anything else. Where Qt scales
+    // the window itself, the dots per inch it reports stay at 96 and the
+    // factor at 1.
+    const double factor = play::SkinScale(dpi);
+    if (factor != 1.0) {
+        kLog.info("screen at " + std::to_string(dpi) + " dots per inch: the skin is drawn " +
+                  std::to_string(static_cast<int>(std::lround(factor * 100))) + "% of its size");
     }
+    SetSkinScale(factor);
+    panel_->SetSkinScale(factor);
+    panel_->SetBackground(scaledSkin());
+    button(ButtonId::ShowHint).setGeometry(ScaledRect(kShowHintRect, factor));
+    button(ButtonId::PlayHint).setGeometry(ScaledRect(kPlayHintRect, factor));
+    button(ButtonId::AutoPlay).setGeometry(ScaledRect(kAutoPlayRect, factor));
+    button(ButtonId::Collapse).setGeometry(ScaledRect(kCollapseRect, factor));
+    panel_->setGeometry(ScaledRect(kPanelRect, factor));
+    const QSize skinSize = skin().isNull() ? QSize(kSkinWidthPx, kSkinHeightPx) : skin().size();
+    SetClientSize(ScaledSize(skinSize, factor));
 }
 
 void CBaseTemplateDlg::CheckFiles() {
@@ -273,32 +280,25 @@ std::vector<Rect> ScreenAreas() {
     return areas;
 }
 
-constexpr const char* kPlacementSection = "VELMORA";
-
 } // namespace
 
 void CBaseTemplateDlg::RestorePlacement() {
-    const CConfig config(IniPath());
-    const std::string x = config.GetString(kPlacementSection, "WindowX:", "");
-    const std::string y = config.GetString(kPlacementSection, "WindowY:", "");
-    if (config.GetInt(kPlacementSection, "Collapsed:", 0) != 0 && expanded()) {
+    const play::SavedPlacement saved = play::LoadPlacement(IniPath());
+    if (saved.collapsed && expanded()) {
         ToggleCollapse();
     }
-    if (x.empty() || y.empty()) {
-        placeBesideGame_ = true;
+    avoidance_ = play::GameAvoidance(!saved.corner);
+    if (!saved.corner) {
         return;
     }
-    const QRect remembered(QPoint(std::atoi(x.c_str()), std::atoi(y.c_str())), size());
+    const QRect remembered(QPoint(saved.corner->x, saved.corner->y), size());
     const Rect placed = play::ClampOntoScreens(ToRect(remembered), ScreenAreas());
     move(placed.x1, placed.y1);
 }
 
 void CBaseTemplateDlg::SavePlacement() {
-    CConfig config(IniPath());
     const QPoint at = isVisible() ? pos() : trayPosition_.value_or(pos());
-    config.WriteInt(kPlacementSection, "WindowX:", at.x());
-    config.WriteInt(kPlacementSection, "WindowY:", at.y());
-    config.WriteInt(kPlacementSection, "Collapsed:", expanded() ? 0 : 1);
+    play::SavePlacement(IniPath(), {Point{at.x(), at.y()}, !expanded()});
 }
 
 void CBaseTemplateDlg::KeepOffTheGame() {
@@ -310,24 +310,10 @@ void CBaseTemplateDlg::KeepOffTheGame() {
         return;
     }
     // The capture takes the outer rectangle's right and bottom edges too.
-    const Rect game = info->OuterRect();
-    const Rect own = ToRect(frameGeometry());
-    if (!placeBesideGame_ && !play::Overlaps(own, game)) {
-        return;
+    if (const auto corner =
+            avoidance_.Next(ToRect(frameGeometry()), info->OuterRect(), ScreenAreas())) {
+        move(corner->x, corner->y);
     }
-    const auto corner = play::PlaceBeside(own, game, ScreenAreas());
-    if (!corner) {
-        if (!noRoomLogged_) {
-            kLog.info("no room beside the game window for velmora's own; it stays where it is");
-            noRoomLogged_ = true;
-        }
-        placeBesideGame_ = false;
-        return;
-    }
-    kLog.info("velmora moves beside the game window, to " + std::to_string(corner->x) + "," +
-              std::to_string(corner->y));
-    move(corner->x, corner->y);
-    placeBesideGame_ = false;
 }
 
 void CBaseTemplateDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {

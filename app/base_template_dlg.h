@@ -22,6 +22,7 @@
 #include "chrome/skin_dialog.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
+#include "play/placement.h"
 #include "screen/game_screen.h"
 #include "state/context.h"
 
@@ -161,9 +162,8 @@ class CBaseTemplateDlg : public CSkinDialog {
     CSoundPlayer sound_;
     std::unique_ptr<PlayHookup> hookup_;
     std::unique_ptr<UpdateHookup> update_;
-    // No remembered place: the first sight of the game places the window.
-    bool placeBesideGame_ = false;
-    bool noRoomLogged_ = false;
+    // Set once the remembered place is read.
+    play::GameAvoidance avoidance_{false};
     // Where the window was when it went to the tray.
     std::optional<QPoint> trayPosition_;
 };

@@ -4,10 +4,12 @@ int DialogDpi(int dpiX, int dpiY) {
     return play::DialogDpi(dpiX, dpiY);
 }
 
-std::optional<QSize> HighDpiWindowSize(int dpi, QSize skinSize) {
-    const auto grown = play::HighDpiWindowSize(dpi, skinSize.width(), skinSize.height());
-    if (!grown) {
-        return std::nullopt;
-    }
-    return QSize(grown->width, grown->height);
+QRect ScaledRect(const QRect& rect, double factor) {
+    const play::Slot slot =
+        play::ScaleSlot({rect.x(), rect.y(), rect.width(), rect.height()}, factor);
+    return ToQRect(slot);
+}
+
+QSize ScaledSize(QSize size, double factor) {
+    return QSize(play::ScalePx(size.width(), factor), play::ScalePx(size.height(), factor));
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The main dialog's layout (play/dialog_layout.h) in Qt's terms: the places
-// as rectangles, the high-resolution rule on sizes.
+// as rectangles, at 96 dots per inch and at the skin's factor.
 
 #include <QRect>
 #include <QSize>
-#include <optional>
 
 #include "play/dialog_layout.h"
 
@@ -16,9 +15,8 @@ constexpr QRect ToQRect(const play::Slot& slot) {
 constexpr int kSkinWidthPx = play::kSkinWidthPx;
 constexpr int kSkinHeightPx = play::kSkinHeightPx;
 
-// The status panel at 96 dots per inch, and where it goes above that.
+// The status panel over the skin's DISPLAY area.
 inline constexpr QRect kPanelRect = ToQRect(play::kPanelSlot);
-inline constexpr QRect kHighDpiPanelRect = ToQRect(play::kHighDpiPanelSlot);
 
 // Show Hint, Play Hint, AutoPlay and Collapse, each 104 x 32.
 inline constexpr QRect kShowHintRect = ToQRect(play::kShowHintSlot);
@@ -29,5 +27,7 @@ inline constexpr QRect kCollapseRect = ToQRect(play::kCollapseSlot);
 // The dots per inch the rule works on: the mean of the two axes, rounded down.
 int DialogDpi(int dpiX, int dpiY);
 
-// play::HighDpiWindowSize on Qt sizes: nothing at 96 dots per inch or less.
-std::optional<QSize> HighDpiWindowSize(int dpi, QSize skinSize);
+// A place of the 96 dots-per-inch layout at factor (play::ScaleSlot).
+QRect ScaledRect(const QRect& rect, double factor);
+// A size of the 96 dots-per-inch layout at factor.
+QSize ScaledSize(QSize size, double factor);

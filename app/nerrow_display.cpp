@@ -1,8 +1,11 @@
 #include "app/nerrow_display.h"
 
 #include <QPainter>
+#include <cmath>
 
+#include "chrome/scaled_picture.h"
 #include "chrome/skin_pack.h"
+#include "play/dialog_layout.h"
 
 NerrowDisplay::NerrowDisplay(SkinPack& pack, QWidget* parent) : QWidget(parent) {
     // The paint covers the whole panel; nothing needs erasing first.
@@ -17,8 +20,17 @@ void NerrowDisplay::SetBackground(const QImage& skin) {
     update();
 }
 
+void NerrowDisplay::SetSkinScale(double factor) {
+    skinScale_ = factor > 0 ? factor : 1.0;
+}
+
+QSize NerrowDisplay::LayoutSize() const {
+    return QSize(play::UnscalePx(width(), skinScale_), play::UnscalePx(height(), skinScale_));
+}
+
 void NerrowDisplay::SetPanelImage(const Image& picture) {
-    panel_ = ToQImage(picture);
+    // Scaled here, once per picture, so a repaint only copies it.
+    panel_ = ScalePicture(ToQImage(picture), skinScale_, devicePixelRatioF());
     update();
 }
 
@@ -37,8 +49,11 @@ void NerrowDisplay::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(11, 22, 37));
     if (!background_.isNull()) {
         // The panel lies at its own place on the skin, so this is exactly the
-        // DISPLAY area under it.
-        painter.drawImage(QPoint(0, 0), background_, QRect(pos(), size()));
+        // DISPLAY area under it, in the skin's device pixels.
+        const qreal ratio = background_.devicePixelRatio();
+        painter.drawImage(QRectF(rect()), background_,
+                          QRectF(std::round(x() * ratio), std::round(y() * ratio),
+                                 std::round(width() * ratio), std::round(height() * ratio)));
     }
     if (!panel_.isNull()) {
         painter.drawImage(QPoint(0, 0), panel_);

@@ -23,11 +23,18 @@ class NerrowDisplay : public QWidget {
   public:
     NerrowDisplay(SkinPack& pack, QWidget* parent);
 
-    // The skin the background is copied from; the panel shows the skin area
+    // The skin the background is copied from, as the dialog draws it (scaled
+    // and tagged with its device pixel ratio); the panel shows the skin area
     // under its own place on the dialog.
     void SetBackground(const QImage& skin);
-    // Shows this picture (24-bit blue-green-red rows) from the panel's
-    // top-left corner and repaints; an empty Image returns to the bare skin.
+    // The dialog's skin factor: pictures given to SetPanelImage are drawn at it.
+    void SetSkinScale(double factor);
+    // The panel's size on the 96 dots-per-inch skin: the size its pictures
+    // are rendered at before they are scaled.
+    QSize LayoutSize() const;
+    // Shows this picture (24-bit blue-green-red rows, drawn for the 96
+    // dots-per-inch skin) from the panel's top-left corner, scaled once to the
+    // skin's factor, and repaints; an empty Image returns to the bare skin.
     void SetPanelImage(const Image& picture);
     // The picture of number 158, 295 or 291; an empty one when the pack lacks it.
     const CTransBmp& PanelPicture(int number) const;
@@ -40,6 +47,7 @@ class NerrowDisplay : public QWidget {
   private:
     QImage background_;
     QImage panel_;
+    double skinScale_ = 1.0;
     std::map<int, CTransBmp> pictures_;
 };
 

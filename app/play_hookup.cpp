@@ -62,7 +62,8 @@ class PlayHookup::View : public play::PlayView {
         }
     }
     void RepaintPanel() override {
-        const QSize size = dialog_.panel().size();
+        // Drawn for the 96 dots-per-inch skin; the panel scales it with the skin.
+        const QSize size = dialog_.panel().LayoutSize();
         dialog_.panel().SetPanelImage(hookup_.controller().panel().PaintImage(
             hookup_.pictures_, size.width(), size.height()));
     }

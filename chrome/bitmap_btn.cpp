@@ -10,11 +10,16 @@ CBitmapBtn::CBitmapBtn(const QString& text, QWidget* parent) : QPushButton(text,
 
 void CBitmapBtn::SetBitmaps(const QImage& normal, const QImage& hover, const QImage& pressed,
                             const QImage& disabled) {
+    ReplaceFaces(normal, hover, pressed, disabled);
+    hover_ = false;
+}
+
+void CBitmapBtn::ReplaceFaces(const QImage& normal, const QImage& hover, const QImage& pressed,
+                              const QImage& disabled) {
     faces_[0] = normal;
     faces_[1] = hover;
     faces_[2] = pressed;
     faces_[3] = disabled;
-    hover_ = false;
     update();
 }
 
@@ -35,7 +40,8 @@ void CBitmapBtn::paintEvent(QPaintEvent* event) {
         QPushButton::paintEvent(event);
         return;
     }
-    // 1:1 from the top-left corner; what the face does not cover shows the skin.
+    // From the top-left corner, at the size it was scaled to for the dialog;
+    // what the face does not cover shows the skin.
     QPainter painter(this);
     painter.drawImage(0, 0, face);
 }

@@ -18,6 +18,9 @@ class CBitmapBtn : public QPushButton {
     // the button draw as a plain push button, so a missing pack still works.
     void SetBitmaps(const QImage& normal, const QImage& hover, const QImage& pressed,
                     const QImage& disabled);
+    // The same faces drawn at another size: the hover state stays as it is.
+    void ReplaceFaces(const QImage& normal, const QImage& hover, const QImage& pressed,
+                      const QImage& disabled);
     // Called once the button is on its dialog: the default button starts
     // with its hover face; buttons leave the tab order.
     void Attach();

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chrome/scaled_picture.h"
+#include "play/dialog_layout.h"
+
 namespace {
 // The body colour of the practice skin: what shows when the skin is missing.
 const QColor kNoSkinColour(27, 35, 60);
@@ -47,8 +50,8 @@ std::optional<QRect> TextLineRect(int line, int w, int h) {
 }
 
 CSkinDialog::CSkinDialog(SkinPack& pack, QWidget* parent)
-    : QDialog(parent), pack_(pack), skin_(pack.Picture(kSkinBitmap)), surface_(new Surface(*this)),
-      autoPlay_(QStringLiteral("AutoPlay"), surface_),
+    : QDialog(parent), pack_(pack), skin_(pack.Picture(kSkinBitmap)), scaledSkin_(skin_),
+      surface_(new Surface(*this)), autoPlay_(QStringLiteral("AutoPlay"), surface_),
       playHint_(QStringLiteral("Play Hint"), surface_),
       showHint_(QStringLiteral("Show Hint"), surface_),
       collapse_(QStringLiteral("Collapse"), surface_) {
@@ -103,9 +106,15 @@ void CSkinDialog::PlaceChildren() {
     }
     surface_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
     if (surface_->height() > 0) {
+        // The lines' places on the 96 dots-per-inch skin, then scaled with it.
+        const int width96 = play::UnscalePx(surface_->width(), skinScale_);
+        const int height96 = play::UnscalePx(surface_->height(), skinScale_);
         for (int i = 0; i < kTextLineCount; ++i) {
+            const QRect r = *TextLineRect(i, width96, height96);
+            const Rect scaled =
+                play::ScaleRect({r.left(), r.top(), r.right(), r.bottom()}, skinScale_);
             lineRects_[static_cast<std::size_t>(i)] =
-                *TextLineRect(i, surface_->width(), surface_->height());
+                QRect(QPoint(scaled.x1, scaled.y1), QPoint(scaled.x2, scaled.y2));
         }
     }
 }
@@ -125,8 +134,39 @@ CBitmapBtn& CSkinDialog::button(ButtonId id) {
 }
 
 void CSkinDialog::SetFaces(CBitmapBtn& b, const FaceSet& faces) {
-    b.SetBitmaps(pack_.Picture(faces.normal), pack_.Picture(faces.hover),
-                 pack_.Picture(faces.pressed), pack_.Picture(faces.disabled));
+    b.SetBitmaps(ScaledPicture(faces.normal), ScaledPicture(faces.hover),
+                 ScaledPicture(faces.pressed), ScaledPicture(faces.disabled));
+}
+
+QImage CSkinDialog::ScaledPicture(int number) {
+    if (auto it = scaledPictures_.find(number); it != scaledPictures_.end()) {
+        return it->second;
+    }
+    QImage scaled = ScalePicture(pack_.Picture(number), skinScale_, pictureRatio_);
+    scaledPictures_.emplace(number, scaled);
+    return scaled;
+}
+
+void CSkinDialog::SetSkinScale(double factor) {
+    skinScale_ = factor > 0 ? factor : 1.0;
+    pictureRatio_ = devicePixelRatioF();
+    scaledSkin_ = ScalePicture(skin_, skinScale_, pictureRatio_);
+    scaledPictures_.clear();
+    const auto rescale = [this](CBitmapBtn& b, const FaceSet& faces) {
+        b.ReplaceFaces(ScaledPicture(faces.normal), ScaledPicture(faces.hover),
+                       ScaledPicture(faces.pressed), ScaledPicture(faces.disabled));
+    };
+    rescale(autoPlay_, autoPlayShown_ ? kAutoPlayOnFaces : kAutoPlayOffFaces);
+    rescale(playHint_, kPlayHintFaces);
+    rescale(showHint_, kShowHintFaces);
+    rescale(collapse_, expanded_ ? kExpandedFaces : kCollapsedFaces);
+    CreateTextFont(font_ ? font_->family() : QStringLiteral("Arial"), fontPoints_,
+                   font_ && font_->bold(), font_ && font_->italic());
+    PlaceChildren();
+}
+
+int CSkinDialog::CollapseHeight() const {
+    return play::ScalePx(kCollapseHeightPx, skinScale_);
 }
 
 bool CSkinDialog::SetTextLine(int line, const QString& text, bool redraw) {
@@ -167,8 +207,10 @@ void CSkinDialog::SetButtonsEnabled(bool enabled) {
 }
 
 void CSkinDialog::CreateTextFont(const QString& face, int points, bool bold, bool italic) {
+    fontPoints_ = points;
     auto font = std::make_unique<QFont>(face);
-    font->setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font->setPixelSize(
+        play::ScalePx(static_cast<int>(std::lround(points * 96.0 / 72.0)), skinScale_));
     font->setWeight(bold ? QFont::Bold : QFont::Normal);
     font->setItalic(italic);
     font->setUnderline(false);
@@ -178,7 +220,7 @@ void CSkinDialog::CreateTextFont(const QString& face, int points, bool bold, boo
 }
 
 void CSkinDialog::ToggleCollapse() {
-    const int shift = expanded_ ? -kCollapseHeightPx : kCollapseHeightPx;
+    const int shift = expanded_ ? -CollapseHeight() : CollapseHeight();
     if (collapsible_) {
         collapsible_->setVisible(!expanded_);
     }
@@ -201,16 +243,20 @@ void CSkinDialog::ToggleCollapse() {
 void CSkinDialog::PaintSkin(QWidget& area) {
     QPainter painter(&area);
     const QRect client = area.rect();
-    if (skin_.isNull()) {
+    if (scaledSkin_.isNull()) {
         painter.fillRect(client, kNoSkinColour);
     } else {
-        // Collapsed, the window shows the lower part of the skin.
-        const int sourceY = expanded_ ? 0 : kCollapseHeightPx;
+        // Collapsed, the window shows the lower part of the skin. The skin
+        // was scaled for this ratio: the copy is 1:1 in device pixels.
+        const qreal ratio = scaledSkin_.devicePixelRatio();
+        const qreal sourceY = expanded_ ? 0 : std::round(CollapseHeight() * ratio);
         painter.fillRect(client, kNoSkinColour);
-        painter.drawImage(QPoint(0, 0), skin_, QRect(0, sourceY, client.width(), client.height()));
+        painter.drawImage(QRectF(client), scaledSkin_,
+                          QRectF(0, sourceY, std::round(client.width() * ratio),
+                                 std::round(client.height() * ratio)));
     }
     painter.setFont(*font_);
-    painter.setPen(skin_.isNull() ? kNoSkinTextColour : QColor(Qt::black));
+    painter.setPen(scaledSkin_.isNull() ? kNoSkinTextColour : QColor(Qt::black));
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         painter.drawText(lineRects_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          lines_[i]);

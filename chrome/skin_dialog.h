@@ -3,6 +3,8 @@
 // picture buttons, five text lines drawn onto the skin, and a collapsed state
 // that hides the upper part of the skin. A menu bar, when set, sits above the
 // skin area, outside it, as a menu sits outside a window's client area.
+// On a screen above 96 dots per inch the whole skin is drawn at one factor:
+// the picture, the faces, the text lines and their places, the collapse step.
 
 #include <QDialog>
 #include <QFont>
@@ -10,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -63,8 +66,15 @@ class CSkinDialog : public QDialog {
     virtual void ShowExpandedState(bool expanded);
     // All four buttons at once, e.g. while the data files are refreshed.
     void SetButtonsEnabled(bool enabled);
-    // The text lines' font: points at a fixed 96 pixels per inch.
+    // The text lines' font: points at a fixed 96 pixels per inch, times the
+    // skin's factor.
     void CreateTextFont(const QString& face, int points, bool bold, bool italic);
+    // Draws the skin, the faces and the text lines at factor (1 at 96 dots per
+    // inch) on the window's present device pixel ratio: the pictures are
+    // scaled smoothly here, once, and the lines are placed anew. The caller
+    // places the buttons and sizes the skin area (SetClientSize) to match.
+    void SetSkinScale(double factor);
+    double skinScale() const { return skinScale_; }
 
     // The skin area: buttons, panel and text lines are placed in its
     // coordinates, and it is the skin's size at 96 dots per inch.
@@ -85,8 +95,14 @@ class CSkinDialog : public QDialog {
     const QImage& skin() const { return skin_; }
     SkinPack& pack() { return pack_; }
 
+    // The skin as drawn: scaled by skinScale() and tagged with the device
+    // pixel ratio it was made for. The skin itself at a factor of 1.
+    const QImage& scaledSkin() const { return scaledSkin_; }
+    // Pixels the collapse takes off: 232 at the skin's factor.
+    int CollapseHeight() const;
+
     // The collapse command: hides or shows the panel above the buttons and
-    // moves the buttons and the window's bottom edge by 232 pixels.
+    // moves the buttons and the window's bottom edge by CollapseHeight().
     void ToggleCollapse();
 
   protected:
@@ -98,12 +114,20 @@ class CSkinDialog : public QDialog {
     class Surface;
     friend class Surface;
     void SetFaces(CBitmapBtn& button, const FaceSet& faces);
+    // Picture number at the skin's factor, scaled once per factor.
+    QImage ScaledPicture(int number);
     // Draws the skin and the text lines on the skin area.
     void PaintSkin(QWidget& area);
     void PlaceChildren();
 
     SkinPack& pack_;
     QImage skin_;
+    double skinScale_ = 1.0;
+    qreal pictureRatio_ = 1.0;
+    QImage scaledSkin_;
+    std::map<int, QImage> scaledPictures_;
+    // The font's points and style, kept to make it again at a new factor.
+    int fontPoints_ = 10;
     // Declared before the buttons: they are its children.
     QWidget* surface_ = nullptr;
     QMenuBar* menuBar_ = nullptr;

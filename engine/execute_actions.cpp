@@ -28,6 +28,8 @@ constexpr std::size_t kSceneHistoryLimit = 100;
 // The Main button's follow-up click, relative to the game area's origin.
 constexpr Point kMainFollowUpOffset{-351, 42};
 const char* const kVanished = "the game window vanished";
+// How often a list held back by the user's hand looks whether it has gone.
+constexpr std::uint32_t kHandPollMs = 50;
 
 bool IsEmpty(Point p) {
     return p.x == -1 && p.y == -1;
@@ -68,7 +70,7 @@ bool ActionExecutor::ExecuteActions(const ActionList& list) {
         if (code == ActionClickTargets) {
             goOn = ClickTargets();
         } else if (code == ActionMove) {
-            Move(markAbsent);
+            goOn = Move(markAbsent);
         } else if (code >= 0 && code < kProbeCount) {
             goOn = PressElement(code);
         } else {
@@ -128,19 +130,47 @@ bool ActionExecutor::Inside(int x, int y) {
     return screen_.PointInWindow(screen_.gameWindow, x, y);
 }
 
-void ActionExecutor::Click(Point p) {
+bool ActionExecutor::Click(Point p) {
     if (!screen_.mouse().ClickAt(screen_.gameWindow, p.x, p.y, kPrimaryButton, true, false,
                                  kClickRestoreDelayMs, 0)) {
         kLog.warning("the game window vanished; a click was dropped");
     }
+    return !screen_.mouse().GaveWay();
 }
 
-void ActionExecutor::Drag(Point from, Point to, int restoreDelayMs, int holdDelayMs,
+bool ActionExecutor::Drag(Point from, Point to, int restoreDelayMs, int holdDelayMs,
                           int pressDelayMs, int afterPressDelayMs) {
     if (!screen_.mouse().DragFromTo(screen_.gameWindow, from.x, from.y, to.x, to.y, kPrimaryButton,
                                     true, restoreDelayMs, holdDelayMs, pressDelayMs, true,
                                     afterPressDelayMs)) {
         kLog.warning("the game window vanished; a drag was dropped");
+    }
+    return !screen_.mouse().GaveWay();
+}
+
+bool ActionExecutor::Press(const Rect& r) {
+    if (!screen_.mouse().ClickInRect(screen_.gameWindow, r.x1, r.y1, r.x2, r.y2, kPrimaryButton,
+                                     true, false, kClickRestoreDelayMs, 0)) {
+        kLog.warning("the game window vanished; a button press was dropped");
+    }
+    return !screen_.mouse().GaveWay();
+}
+
+bool ActionExecutor::Yielded() {
+    Mouse& mouse = screen_.mouse();
+    if (!mouse.GaveWay() && !mouse.UserOnOwnWindow()) {
+        return false;
+    }
+    kLog.info("the pointer is on velmora's own window: play waits until it leaves, and the rest "
+              "of the list is dropped");
+    WaitForTheHand();
+    return true;
+}
+
+void ActionExecutor::WaitForTheHand() {
+    // The dialog's events go on meanwhile, so the user's click reaches it.
+    while (screen_.mouse().PointerOnOwnWindow() && StopReason() == nullptr) {
+        wait_.WaitPumping(kHandPollMs);
     }
 }
 
@@ -166,7 +196,9 @@ bool ActionExecutor::ClickTargets() {
             !Inside(p.x + kEdgeMarginPx, p.y + kEdgeMarginPx)) {
             continue;
         }
-        Click(p);
+        if (!Click(p)) {
+            return !Yielded();
+        }
         CountRepeat();
         // Only the grid game takes every target in one go.
         if (ctx.GamePhase != kPhaseGrid) {
@@ -175,6 +207,9 @@ bool ActionExecutor::ClickTargets() {
     }
     if (ctx.GamePhase == kPhaseScene) {
         RecordSceneClick();
+    }
+    if (Yielded()) {
+        return false;
     }
     // Only a real pop-up box spot is worth waiting for; both empty is no box.
     const Point first = ctx.FirstTarget();
@@ -202,7 +237,7 @@ void ActionExecutor::RecordSceneClick() {
     ctx.SceneClicked = true;
 }
 
-void ActionExecutor::Move(bool markAbsent) {
+bool ActionExecutor::Move(bool markAbsent) {
     Context& ctx = screen_.context();
     const Point a = ctx.FirstTarget();
     const Point b = ctx.SecondTarget();
@@ -211,25 +246,31 @@ void ActionExecutor::Move(bool markAbsent) {
                         Inside(a.x + kEdgeMarginPx, a.y + kEdgeMarginPx) &&
                         Inside(b.x - kEdgeMarginPx, b.y - kEdgeMarginPx) &&
                         Inside(b.x + kEdgeMarginPx, b.y + kEdgeMarginPx);
-    if (inside) {
-        if (IsColumnGamePhase(ctx.GamePhase)) {
-            ctx.RelearnCellHash = true;
-            Drag(a, b, 20, 100, 20, 20);
-        } else {
-            if (ctx.GamePhase == kPhaseMatchPieces) {
-                Drag(a, b, 20, 100, 20, 20);
-            } else {
-                Click(a);
-                Click(b);
-            }
-            // Without the mini-game mark the piece went astray: put it back.
-            if (markAbsent) {
-                Drag(b, a, 150, 150, 150, 150);
-            }
-            ctx.PieceAnchor = kNoPoint;
-        }
-    }
+    // The pair is spent whether or not the move is made; the next scan gives new ones.
     ctx.PairPoints.clear();
+    if (!inside) {
+        return true;
+    }
+    if (IsColumnGamePhase(ctx.GamePhase)) {
+        ctx.RelearnCellHash = true;
+        Drag(a, b, 20, 100, 20, 20);
+        return !Yielded();
+    }
+    bool made = false;
+    if (ctx.GamePhase == kPhaseMatchPieces) {
+        made = Drag(a, b, 20, 100, 20, 20);
+    } else {
+        made = Click(a) && Click(b);
+    }
+    // Without the mini-game mark the piece went astray: put it back.
+    if (made && markAbsent) {
+        made = Drag(b, a, 150, 150, 150, 150);
+    }
+    // A move cut short leaves the piece the scan found where it was.
+    if (made) {
+        ctx.PieceAnchor = kNoPoint;
+    }
+    return !Yielded();
 }
 
 bool ActionExecutor::PressElement(int code) {
@@ -237,9 +278,9 @@ bool ActionExecutor::PressElement(int code) {
     const Rect r = screen_.ProbeRects[static_cast<std::size_t>(code)];
     // The press lands at most one pixel before x2 and y2.
     if (Inside(r.x1, r.y1) && Inside(std::max(r.x1, r.x2 - 1), std::max(r.y1, r.y2 - 1))) {
-        if (!screen_.mouse().ClickInRect(screen_.gameWindow, r.x1, r.y1, r.x2, r.y2, kPrimaryButton,
-                                         true, false, kClickRestoreDelayMs, 0)) {
-            kLog.warning("the game window vanished; a button press was dropped");
+        Press(r);
+        if (Yielded()) {
+            return false;
         }
     }
     if (ctx.GamePhase == kPhaseMainButton && code == kPosMainButton) {
@@ -250,6 +291,9 @@ bool ActionExecutor::PressElement(int code) {
                              screen_.originY + kMainFollowUpOffset.y};
         if (Inside(followUp.x, followUp.y)) {
             Click(followUp);
+            if (Yielded()) {
+                return false;
+            }
         }
     }
     return true;

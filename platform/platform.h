@@ -24,6 +24,9 @@ struct Platform {
     std::unique_ptr<StopKey> stopKey;
     // Empty when the window system answered; else why it did not.
     std::string problem;
+    // The desktop is a Wayland session seen through XWayland: only windows
+    // of X11 clients can be found, captured and clicked.
+    bool waylandSession = false;
 
     bool available() const { return problem.empty(); }
 };

@@ -18,6 +18,12 @@ class Screen {
     virtual void CaptureInto(const Rect& screenRect, Image& picture) {
         picture = Capture(screenRect);
     }
+    // The same picture of a window's screen rectangle, for a screen whose
+    // whole cannot be read (a rootless X server under Wayland): there it
+    // comes from the window's own drawable, black beyond the window.
+    virtual void CaptureWindowInto(WindowId /*window*/, const Rect& screenRect, Image& picture) {
+        CaptureInto(screenRect, picture);
+    }
     // Outlines a rectangle (window coordinates of the outer rectangle) on the
     // live window, one pixel wide. Diagnostics only: the next repaint removes it.
     virtual void DrawFrameOnWindow(WindowId window, const Rect& windowRect, Colour pen) = 0;

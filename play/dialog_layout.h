@@ -1,9 +1,9 @@
 #pragma once
-// Where the main dialog puts its controls, in client pixels of the skin, and
-// how its window grows on screens above 96 dots per inch. Shared by every
-// front end so the dialog is laid out the same on each.
+// Where the main dialog puts its controls, in client pixels of the skin at 96
+// dots per inch, and the one factor the whole skin is scaled by above that.
+// Shared by every front end so the dialog is laid out the same on each.
 
-#include <optional>
+#include "util/geometry.h"
 
 namespace play {
 
@@ -19,9 +19,8 @@ struct Slot {
 constexpr int kSkinWidthPx = 227;
 constexpr int kSkinHeightPx = 328;
 
-// The status panel at 96 dots per inch, and where it goes above that.
+// The status panel over the skin's DISPLAY area.
 inline constexpr Slot kPanelSlot{8, 11, 211, 177};
-inline constexpr Slot kHighDpiPanelSlot{8, 11, 220, 180};
 
 // Show Hint, Play Hint, AutoPlay and Collapse, each 104 x 32, on the skin's
 // button slots.
@@ -37,15 +36,20 @@ constexpr int kCollapseHeightPx = 232;
 // The dots per inch the rule works on: the mean of the two axes, rounded down.
 int DialogDpi(int dpiX, int dpiY);
 
-struct WindowSize {
-    int width = 0;
-    int height = 0;
-};
+// The factor the skin, its buttons, the panel and the text lines are drawn
+// at on a screen of dpi dots per inch (DialogDpi): dpi / 96 above 96, so the
+// window is the 96 dots-per-inch layout scaled as the screen's fonts are;
+// 1 at 96 or less.
+double SkinScale(int dpi);
 
-// Above 96 dots per inch, the window's new outer size for a skin of
-// skinWidth x skinHeight: width x 1.03, height x 1.18 up to 120, x 1.21 up
-// to 144, x 1.39 beyond, each truncated. Nothing at 96 or less: the window
-// keeps the skin's size.
-std::optional<WindowSize> HighDpiWindowSize(int dpi, int skinWidth, int skinHeight);
+// A length of the 96 dots-per-inch layout at factor, rounded to a pixel.
+int ScalePx(int px, double factor);
+// The inverse of ScalePx: a scaled length back in 96 dots-per-inch pixels.
+int UnscalePx(int px, double factor);
+// A slot at factor: both edges scaled and rounded, so slots apart at 96 dots
+// per inch stay apart, and slots that touch keep touching.
+Slot ScaleSlot(const Slot& slot, double factor);
+// A rectangle with both edges included (x2, y2 inside) at factor, the same way.
+Rect ScaleRect(const Rect& rect, double factor);
 
 } // namespace play

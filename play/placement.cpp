@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+
+#include "util/log.h"
 
 namespace play {
 
 namespace {
+
+const Logger kLog("play");
 
 long long SharedArea(const Rect& a, const Rect& b) {
     const int w = std::min(a.x2, b.x2) - std::max(a.x1, b.x1) + 1;
@@ -88,6 +93,25 @@ std::optional<Point> PlaceBeside(const Rect& window, const Rect& game,
         }
     }
     return std::nullopt;
+}
+
+std::optional<Point> GameAvoidance::Next(const Rect& own, const Rect& game,
+                                         const std::vector<Rect>& screens) {
+    if (!besideFirst_ && !Overlaps(own, game)) {
+        return std::nullopt;
+    }
+    besideFirst_ = false;
+    const auto corner = PlaceBeside(own, game, screens);
+    if (!corner) {
+        if (!noRoomLogged_) {
+            kLog.info("no room beside the game window for velmora's own; it stays where it is");
+            noRoomLogged_ = true;
+        }
+        return std::nullopt;
+    }
+    kLog.info("velmora moves beside the game window, to " + std::to_string(corner->x) + "," +
+              std::to_string(corner->y));
+    return corner;
 }
 
 } // namespace play

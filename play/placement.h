@@ -30,4 +30,22 @@ Rect ClampOntoScreens(const Rect& window, const std::vector<Rect>& screens);
 std::optional<Point> PlaceBeside(const Rect& window, const Rect& game,
                                  const std::vector<Rect>& screens);
 
+// Keeps velmora's window off the game's, tick by tick: without a remembered
+// place it goes beside the game the first time the game is seen, and after
+// that only when it would cover it. Where no side has room it stays where it
+// is, with one log line for the whole run.
+class GameAvoidance {
+  public:
+    // besideFirst: the window has no remembered place (a first start).
+    explicit GameAvoidance(bool besideFirst) : besideFirst_(besideFirst) {}
+
+    // The corner to move the window `own` to, beside the game window's outer
+    // rectangle `game` on one of `screens` (work areas); nullopt to leave it.
+    std::optional<Point> Next(const Rect& own, const Rect& game, const std::vector<Rect>& screens);
+
+  private:
+    bool besideFirst_;
+    bool noRoomLogged_ = false;
+};
+
 } // namespace play

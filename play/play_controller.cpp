@@ -143,14 +143,29 @@ void PlayController::Monitor() {
     } else if (game_.IsLocated() || game_.LocateGameArea()) {
         MonitorTick();
     } else if (!game_.IsWindowKnown()) {
-        ShowStatus(kStatusGameNotFound);
+        ShowGameNotFound();
     } else if (!game_.IsLocated()) {
         ShowStatus(ctx_.ZoomResetPending ? kStatusSearchingZoom : kStatusSearching);
     }
     timers_.SetTimer(PlayTimer::Monitor, kMonitorPeriodMs);
 }
 
+void PlayController::ShowGameNotFound() {
+    if (!waylandSession_) {
+        ShowStatus(kStatusGameNotFound);
+        return;
+    }
+    if (!waylandHintLogged_) {
+        kLog.info("no game window among the X11 windows of this Wayland session; a browser "
+                  "running as a Wayland client cannot be seen: start Chromium with "
+                  "--ozone-platform=x11, or Firefox with MOZ_ENABLE_WAYLAND=0");
+        waylandHintLogged_ = true;
+    }
+    ShowStatus(kStatusBrowserNotVisible);
+}
+
 void PlayController::MonitorTick() {
+    waylandHintLogged_ = false;
     // A scan inside an execution's wait would move the capture under the clicks.
     if (!ctx_.AutoPlayOn && !Executing()) {
         const std::string signature = game_.ScanScreen();
@@ -195,9 +210,16 @@ void PlayController::PollStopKey() {
     ToggleAutoPlay();
 }
 
+const char* PlayController::WhyNoGameArea() {
+    if (game_.IsWindowKnown()) {
+        return kStatusNoGameArea;
+    }
+    return waylandSession_ ? kStatusBrowserNotVisible : kStatusNoGame;
+}
+
 const char* PlayController::WhyNotPlayable() {
     if (!game_.IsLocated()) {
-        return game_.IsWindowKnown() ? kStatusNoGameArea : kStatusNoGame;
+        return WhyNoGameArea();
     }
     if (ctx_.AutoPlayOn) {
         return kStatusStopFirst;
@@ -334,13 +356,16 @@ void PlayController::ShowClock() {
 bool PlayController::ToggleAutoPlay() {
     if (!ctx_.AutoPlayOn && !game_.LocateGameArea()) {
         kLog.info("AutoPlay stays off: the game area cannot be found");
-        Refuse(game_.IsWindowKnown() ? kStatusNoGameArea : kStatusNoGame);
+        Refuse(WhyNoGameArea());
         return false;
     }
     ctx_.AutoPlayOn = !ctx_.AutoPlayOn;
     const bool on = ctx_.AutoPlayOn;
     // The command ran; an older refusal no longer holds.
     refusalShown_ = false;
+    if (on) {
+        game_.AcceptPointerWhereItIs();
+    }
     if (on && !ctx_.PlayHintMode) {
         // Off the button, so the pointer does not hide the game under it.
         if (const auto p = game_.CursorPosition()) {

@@ -37,6 +37,8 @@ inline constexpr const char* kStatusNoGameArea =
     "Game area not found: show the whole game at 100% zoom";
 inline constexpr const char* kStatusStopFirst = "AutoPlay is running: press STOP first";
 inline constexpr const char* kStatusBusy = "Busy: the last move is still running";
+// No game window in a Wayland session: the browser is likely a Wayland client.
+inline constexpr const char* kStatusBrowserNotVisible = "Browser not visible: start it with X11";
 
 // Periods of the loop.
 constexpr std::uint32_t kMonitorPeriodMs = 500;
@@ -86,6 +88,10 @@ class PlayController {
     // is a log line and a notice on the status line; play goes on without
     // the key. `stopKey` must outlive the controller.
     void UseStopKey(platform::StopKey& stopKey, const std::string& setting);
+    // The desktop is a Wayland session, where only X11 clients can be seen:
+    // while no game window is found the status line says to start the
+    // browser with X11, and the log gives the commands once.
+    void SetWaylandSession(bool wayland) { waylandSession_ = wayland; }
     // Shows a notice on the status line for kRefusalShownMs, before the
     // monitor's status returns.
     void ShowNotice(const std::string& text);
@@ -137,6 +143,10 @@ class PlayController {
     void Refuse(const char* why);
     // Why the game cannot be played now; null when it can.
     const char* WhyNotPlayable();
+    // Why the game area is not found: no window, or none with the game in it.
+    const char* WhyNoGameArea();
+    // No game window: the status, and in a Wayland session the log's advice.
+    void ShowGameNotFound();
     bool Execute(const ActionList& list);
     bool PlanRunning() const;
     bool FirstTargetFound() const;
@@ -167,6 +177,9 @@ class PlayController {
     int executingDepth_ = 0;
     platform::StopKey* stopKey_ = nullptr;
     bool refusalShown_ = false;
+    bool waylandSession_ = false;
+    // The commands for an X11 browser were logged since the game was last seen.
+    bool waylandHintLogged_ = false;
     std::uint32_t refusalTick_ = 0;
 };
 

@@ -40,7 +40,12 @@ std::optional<Point> LiveGame::CursorPosition() {
 }
 
 void LiveGame::MoveCursorTo(Point screen) {
-    input_.MoveTo(screen);
+    // Through the gestures' mouse, which then knows the program put it there.
+    screen_.mouse().MoveMouseTo(screen.x, screen.y);
+}
+
+void LiveGame::AcceptPointerWhereItIs() {
+    screen_.mouse().AcceptPointerWhereItIs();
 }
 
 std::string LiveGame::ScanScreen() {

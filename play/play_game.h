@@ -37,6 +37,9 @@ class PlayGame {
     // The pointer in screen pixels; empty when the system does not say.
     virtual std::optional<Point> CursorPosition() = 0;
     virtual void MoveCursorTo(Point screen) = 0;
+    // Play starts with the pointer where it is now: resting on the program's
+    // window there (after pressing a play button) does not hold play back.
+    virtual void AcceptPointerWhereItIs() {}
 
     // One scan: always kSignatureLength characters.
     virtual std::string ScanScreen() = 0;
@@ -65,6 +68,7 @@ class LiveGame : public PlayGame {
     bool IsPrimaryButtonDown() override;
     std::optional<Point> CursorPosition() override;
     void MoveCursorTo(Point screen) override;
+    void AcceptPointerWhereItIs() override;
     std::string ScanScreen() override;
     ActionList Decide(const std::string& signature) override;
     bool ExecuteActions(const ActionList& list) override;

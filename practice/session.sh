@@ -7,16 +7,19 @@
 #
 #   session_start_trap DIR         a desktop window under everything that logs presses
 #   session_start_game BIN DIR     the server; sets session_url
-#   session_start_browser DIR      Chromium on session_url; sets session_browser
+#   session_start_browser DIR      Chromium on session_url, with session_browser_flags
+#                                  added; sets session_browser
 #   session_start_velmora BIN DIR [private]
 #                                  velmora (private: a copy in DIR/velmora with
 #                                  its own settings and log); sets session_velmora,
 #                                  session_velmora_log and session_dialog
 #   session_zoom_in                the page to 125 percent (Ctrl+plus twice)
 #   session_autoplay               waits for velmora to find the game, presses AutoPlay
+#   session_autoplay_button        prints where AutoPlay (STOP while playing) is: x y
 #   session_stop
 
 session_pids=()
+session_browser_flags=()
 
 session_stop() {
   local i
@@ -68,7 +71,7 @@ session_state() {
 }
 
 session_start_browser() {
-  local dir=$1 flags=()
+  local dir=$1 flags=("${session_browser_flags[@]}")
   # Chromium's sandbox refuses root; the infobar that says so is hidden.
   if [ "$(id -u)" -eq 0 ]; then
     flags+=(--no-sandbox --test-type)
@@ -81,7 +84,7 @@ session_start_browser() {
   session_pids+=($!)
   session_wait_for 60 xdotool search --name "^Practice game" || return 1
   session_browser=$(xdotool search --name "^Practice game" | head -n 1)
-  xdotool windowactivate --sync "$session_browser" >/dev/null 2>&1 || true
+  timeout 5 xdotool windowactivate --sync "$session_browser" >/dev/null 2>&1 || true
 }
 
 session_zoom_in() {
@@ -110,15 +113,12 @@ session_start_velmora() {
   local w h
   read -r w h < <(session_screen_size)
   if [ "$w" -ge 1300 ]; then
-    xdotool windowmove --sync "$session_dialog" $((w - 300)) 60 >/dev/null 2>&1 || true
+    timeout 5 xdotool windowmove --sync "$session_dialog" $((w - 300)) 60 >/dev/null 2>&1 || true
   fi
 }
 
-session_autoplay() {
-  # The browser in front, where velmora owes it the zoom reset; AutoPlay
-  # only once velmora has found the game.
-  xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
-  session_wait_for 60 grep -q "status: Monitoring game" "$session_velmora_log" || return 1
+# The middle of the AutoPlay button (STOP while playing), in screen pixels.
+session_autoplay_button() {
   local info x y top
   info=$(xwininfo -id "$session_dialog")
   x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
@@ -127,8 +127,18 @@ session_autoplay() {
   # the skin down.
   top=$(($(awk '/Height:/ { print $2 }' <<<"$info") - 328))
   [ "$top" -ge 0 ] || top=0
-  # The AutoPlay button's middle, in the skin's pixels.
-  xdotool mousemove --sync $((x + 171)) $((y + top + 247)) click 1
+  # The button's middle, in the skin's pixels.
+  echo $((x + 171)) $((y + top + 247))
+}
+
+session_autoplay() {
+  # The browser in front, where velmora owes it the zoom reset; AutoPlay
+  # only once velmora has found the game.
+  xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
+  session_wait_for 60 grep -q "status: Monitoring game" "$session_velmora_log" || return 1
+  local x y
+  read -r x y < <(session_autoplay_button)
+  xdotool mousemove --sync "$x" "$y" click 1
   xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
   session_wait_for 10 grep -q "status: Playing" "$session_velmora_log"
 }

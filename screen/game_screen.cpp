@@ -91,7 +91,7 @@ void GameScreen::RefreshWindowCapture(WindowId window) {
                   std::to_string(wanted.width()) + "x" + std::to_string(wanted.height()));
     }
     cutCaptureLoggedFor_ = wanted != outer ? outerSize : Point{};
-    screen_.CaptureInto(wanted, ctx_.WindowCapture);
+    screen_.CaptureWindowInto(window, wanted, ctx_.WindowCapture);
 }
 
 Image GameScreen::CaptureRegion(WindowId window, const Rect& rect) {

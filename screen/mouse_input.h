@@ -1,7 +1,12 @@
 #pragma once
 // Playing with the real pointer: moves, clicks and drags on the game window,
 // paced like a person. Points are window coordinates of the window's outer
-// rectangle (frame included), the coordinates the capture uses.
+// rectangle (frame included), the coordinates the capture uses. The pointer
+// is shared with the user: a gesture gives way as soon as the user's hand is
+// on one of this program's own windows, so a click meant for the dialog is
+// never fought and no press of ours lands there.
+
+#include <optional>
 
 #include "platform/desktop.h"
 #include "platform/input.h"
@@ -28,9 +33,11 @@ class Mouse {
     Mouse(platform::Desktop& desktop, platform::Input& input, platform::Clock& clock)
         : desktop_(desktop), input_(input), clock_(clock) {}
 
-    // One absolute move to a screen pixel.
+    // One absolute move to a screen pixel; the pointer counts as placed there
+    // by the program.
     void MoveMouseTo(int x, int y);
-    // false when the window no longer exists; nothing is sent then.
+    // false when the window no longer exists; nothing is sent then. A click
+    // that gives way to the user (see GaveWay) still answers true.
     bool ClickAt(WindowId window, int x, int y, int button, bool restoreCursor, bool doubleClick,
                  int restoreDelayMs, int pressDelayMs);
     // Clicks a random point with x1 <= x < x2 and y1 <= y < y2; a rectangle
@@ -41,10 +48,40 @@ class Mouse {
                     int restoreDelayMs, int holdDelayMs, int pressDelayMs, bool threeSteps,
                     int afterPressDelayMs);
 
+    // The last ClickAt, ClickInRect or DragFromTo gave way before it was
+    // complete, to the user's hand or to the program's own window lying
+    // where it was to press: it sent no further step, released the button it
+    // held and left the pointer where it was.
+    bool GaveWay() const { return gaveWay_; }
+    // The user's hand is on one of this program's own windows: the pointer
+    // lies over it and either was moved there since the program last placed
+    // it, or the user holds a button the program does not. False when the
+    // system cannot tell where the pointer is.
+    bool UserOnOwnWindow();
+    // The pointer lies over one of this program's own windows (overlays that
+    // let clicks through do not count).
+    bool PointerOnOwnWindow();
+    // The pointer's present spot counts as placed by the program: play was
+    // started from there, so a pointer resting on the program's window at
+    // that spot does not hold the gestures back.
+    void AcceptPointerWhereItIs();
+
   private:
     void PressAndRelease(platform::MouseButton button);
+    bool OverOwnWindow(Point screen);
+    // True while the gesture may take its next step; else releases the
+    // button it holds and marks the gesture as having given way.
+    bool MayGoOn();
+    // MayGoOn, and the pointer is not over one of the program's own windows
+    // at all: no press of ours ever lands there.
+    bool MayPress();
 
     platform::Desktop& desktop_;
     platform::Input& input_;
     platform::Clock& clock_;
+    // Where the program last put the pointer.
+    std::optional<Point> placed_;
+    // The button a drag holds down at this moment.
+    std::optional<platform::MouseButton> holding_;
+    bool gaveWay_ = false;
 };

@@ -8,8 +8,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format-14
   libstb-dev libpng-dev
-  libx11-dev libxext-dev libxtst-dev libxi-dev
-  xvfb openbox xdotool x11-utils curl
+  libx11-dev libxext-dev libxtst-dev libxi-dev libxrandr-dev
+  xvfb openbox xdotool x11-utils curl weston xwayland
   libopencv-dev
   chromium
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-multimedia-dev

@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "data/question_file.h"
 #include "engine/connect.h"
 #include "play/button_faces.h"
 #include "play/dialog_layout.h"
 #include "play/hint_ring.h"
+#include "play/saved_placement.h"
 #include "play/text_lines.h"
 #include "settings/load_settings.h"
 #include "util/executable.h"
@@ -26,6 +28,8 @@ namespace {
 
 // The text lines' colour where no skin lies under them.
 constexpr COLORREF kNoSkinTextColour = RGB(235, 240, 250);
+// The text lines' font: 10 points at a fixed 96 pixels per inch.
+constexpr int kTextHeightPx = 13;
 
 const Logger kLog("winapp");
 
@@ -47,6 +51,27 @@ bool IsFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(WidenUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+Rect ToRect(const RECT& r) {
+    // RECT excludes its right and bottom edges; Rect includes them.
+    return {r.left, r.top, r.right - 1, r.bottom - 1};
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        reinterpret_cast<std::vector<Rect>*>(areas)->push_back(ToRect(info.rcWork));
+    }
+    return TRUE;
+}
+
+// Every monitor's work area: the screen less the task bar and docked bars.
+std::vector<Rect> WorkAreas() {
+    std::vector<Rect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
 }
 
 void MoveToSlot(HWND control, const play::Slot& slot) {
@@ -196,6 +221,7 @@ INT_PTR CBaseTemplateDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            minimisedCorner_ = ShownCorner();
             controller_->OnMinimize();
         }
         return FALSE;
@@ -252,6 +278,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     wcscpy_s(tray_.szTip, L"Velmora");
 
     ApplyLayout();
+    RestorePlacement();
     CheckFiles();
     controller_->Start();
     controller_->UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
@@ -288,30 +315,33 @@ void CBaseTemplateDlg::SetClientSize(int width, int height) {
 }
 
 void CBaseTemplateDlg::ApplyLayout() {
-    MoveToSlot(showHint_.hwnd(), play::kShowHintSlot);
-    MoveToSlot(playHint_.hwnd(), play::kPlayHintSlot);
-    MoveToSlot(autoPlay_.hwnd(), play::kAutoPlaySlot);
-    MoveToSlot(collapse_.hwnd(), play::kCollapseSlot);
-    MoveToSlot(panel_, play::kPanelSlot);
+    HDC screen = GetDC(nullptr);
+    const int dpi =
+        play::DialogDpi(GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    // One factor for the whole skin: the window is the 96 dots-per-inch
+    // layout scaled, so the text lines stay on the STATS area above the buttons.
+    const double factor = play::SkinScale(dpi);
+    if (factor != 1.0) {
+        kLog.info("screen at " + std::to_string(dpi) + " dots per inch: the skin is drawn " +
+                  std::to_string(play::ScalePx(100, factor)) + "% of its size");
+    }
+    pictures_.SetScale(factor);
+    textFont_ = GdiObject<HFONT>();
+    MoveToSlot(showHint_.hwnd(), play::ScaleSlot(play::kShowHintSlot, factor));
+    MoveToSlot(playHint_.hwnd(), play::ScaleSlot(play::kPlayHintSlot, factor));
+    MoveToSlot(autoPlay_.hwnd(), play::ScaleSlot(play::kAutoPlaySlot, factor));
+    MoveToSlot(collapse_.hwnd(), play::ScaleSlot(play::kCollapseSlot, factor));
+    MoveToSlot(panel_, play::ScaleSlot(play::kPanelSlot, factor));
     const Image& skin = pictures_.Picture(kSkinBitmap);
     const int skinWidth = skin.empty() ? play::kSkinWidthPx : skin.width();
     const int skinHeight = skin.empty() ? play::kSkinHeightPx : skin.height();
-    SetClientSize(skinWidth, skinHeight);
+    SetClientSize(play::ScalePx(skinWidth, factor), play::ScalePx(skinHeight, factor));
     RECT client{};
     GetClientRect(hwnd_, &client);
     // The hidden label sits at the bottom-right corner, where the template puts it.
     SetWindowPos(GetDlgItem(hwnd_, IDC_HIDDEN_LABEL), nullptr, client.right - 75,
                  client.bottom - 17, 71, 14, SWP_NOZORDER | SWP_NOACTIVATE);
-
-    HDC screen = GetDC(nullptr);
-    const int dpi =
-        play::DialogDpi(GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY));
-    ReleaseDC(nullptr, screen);
-    if (auto grown = play::HighDpiWindowSize(dpi, skinWidth, skinHeight)) {
-        MoveToSlot(panel_, play::kHighDpiPanelSlot);
-        SetWindowPos(hwnd_, nullptr, 0, 0, grown->width, grown->height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 void CBaseTemplateDlg::CheckFiles() {
@@ -351,7 +381,11 @@ void CBaseTemplateDlg::ShowNotice(const std::string& text) {
 RECT CBaseTemplateDlg::LineRect(int line) const {
     RECT client{};
     GetClientRect(hwnd_, &client);
-    const Rect r = play::TextLineRect(line, client.right, client.bottom);
+    // The line's place on the 96 dots-per-inch skin, scaled with the skin.
+    const double factor = pictures_.scale();
+    const Rect r = play::ScaleRect(play::TextLineRect(line, play::UnscalePx(client.right, factor),
+                                                      play::UnscalePx(client.bottom, factor)),
+                                   factor);
     // Both edges belong to the line's rectangle.
     return RECT{r.x1, r.y1, r.x2 + 1, r.y2 + 1};
 }
@@ -400,15 +434,16 @@ void CBaseTemplateDlg::OnPaint() {
     {
         BufferDc buffer(dc, client.right, client.bottom);
         // Collapsed, the window shows the lower part of the skin.
-        const int sourceY = expanded_ ? 0 : play::kCollapseHeightPx;
+        const int sourceY = expanded_ ? 0 : CollapseHeight();
         FillRect(buffer.get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        const DibPicture& skin = pictures_.Dib(kSkinBitmap);
+        const DibPicture& skin = pictures_.ScaledDib(kSkinBitmap);
         skin.Draw(buffer.get(), 0, 0, 0, sourceY, client.right, client.bottom);
         if (!textFont_) {
-            // 10 points at a fixed 96 pixels per inch: 13 pixels on every screen.
+            // 10 points at a fixed 96 pixels per inch (13 pixels), at the skin's factor.
             textFont_ = GdiObject<HFONT>(CreateFontW(
-                -13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial"));
+                -play::ScalePx(kTextHeightPx, pictures_.scale()), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                DEFAULT_PITCH | FF_DONTCARE, L"Arial"));
         }
         HGDIOBJ previousFont = SelectObject(buffer.get(), textFont_.get());
         SetBkMode(buffer.get(), TRANSPARENT);
@@ -433,8 +468,12 @@ void CBaseTemplateDlg::RepaintPanel() {
     RECT rect{};
     GetClientRect(panel_, &rect);
     // One paint of the model per repaint request: painting ages the markers.
-    panelImage_ =
-        DibPicture(controller_->panel().PaintImage(panelPictures_, rect.right, rect.bottom));
+    // Drawn for the 96 dots-per-inch skin, then scaled once with it.
+    const double factor = pictures_.scale();
+    panelImage_ = DibPicture(controller_->panel().PaintImage(panelPictures_,
+                                                             play::UnscalePx(rect.right, factor),
+                                                             play::UnscalePx(rect.bottom, factor)))
+                      .Scaled(rect.right, rect.bottom);
     InvalidateRect(panel_, nullptr, FALSE);
 }
 
@@ -445,9 +484,10 @@ void CBaseTemplateDlg::PaintPanel(HWND panel) {
     GetClientRect(panel, &rect);
     if (panelImage_.empty()) {
         // Before the first scan: the DISPLAY area of the skin under the panel.
-        pictures_.Dib(kSkinBitmap)
-            .Draw(dc, 0, 0, play::kPanelSkinOrigin.x, play::kPanelSkinOrigin.y, rect.right,
-                  rect.bottom);
+        const double factor = pictures_.scale();
+        pictures_.ScaledDib(kSkinBitmap)
+            .Draw(dc, 0, 0, play::ScalePx(play::kPanelSkinOrigin.x, factor),
+                  play::ScalePx(play::kPanelSkinOrigin.y, factor), rect.right, rect.bottom);
     } else {
         panelImage_.Draw(dc, 0, 0);
     }
@@ -477,8 +517,8 @@ void CBaseTemplateDlg::OnDrawItem(const DRAWITEMSTRUCT& item) {
             RECT place{};
             GetWindowRect(item.hwndItem, &place);
             MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&place), 2);
-            const int sourceY = expanded_ ? 0 : play::kCollapseHeightPx;
-            pictures_.Dib(kSkinBitmap)
+            const int sourceY = expanded_ ? 0 : CollapseHeight();
+            pictures_.ScaledDib(kSkinBitmap)
                 .Draw(item.hDC, 0, 0, place.left, place.top + sourceY, place.right - place.left,
                       place.bottom - place.top);
             button->Draw(item);
@@ -495,10 +535,14 @@ void CBaseTemplateDlg::ApplyButtonFaces() {
     collapse_.SetFaces(faces.collapse);
 }
 
+int CBaseTemplateDlg::CollapseHeight() const {
+    return play::ScalePx(play::kCollapseHeightPx, pictures_.scale());
+}
+
 void CBaseTemplateDlg::ToggleCollapse() {
     RECT window{};
     GetWindowRect(hwnd_, &window);
-    const int shift = expanded_ ? -play::kCollapseHeightPx : play::kCollapseHeightPx;
+    const int shift = expanded_ ? -CollapseHeight() : CollapseHeight();
     ShowWindow(panel_, expanded_ ? SW_HIDE : SW_SHOW);
     for (const CBitmapBtn* button : {&autoPlay_, &playHint_, &showHint_, &collapse_}) {
         RECT place{};
@@ -579,6 +623,10 @@ void CBaseTemplateDlg::OnTimer(UINT_PTR id) {
         return;
     }
     const auto timer = static_cast<play::PlayTimer>(timerId);
+    if (timer == play::PlayTimer::Monitor) {
+        // Out of the way before the tick captures the game.
+        KeepOffTheGame();
+    }
     controller_->OnTimer(timer);
     if (timer == play::PlayTimer::Monitor || timer == play::PlayTimer::DeferredHint) {
         UpdateHintRing(*setup_.platform, ctx_);
@@ -614,7 +662,58 @@ LRESULT CBaseTemplateDlg::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+POINT CBaseTemplateDlg::ShownCorner() const {
+    if ((IsIconic(hwnd_) || !IsWindowVisible(hwnd_)) && minimisedCorner_) {
+        return *minimisedCorner_;
+    }
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    return POINT{window.left, window.top};
+}
+
+void CBaseTemplateDlg::RestorePlacement() {
+    const play::SavedPlacement saved = play::LoadPlacement(IniPath());
+    if (saved.collapsed && expanded_) {
+        ToggleCollapse();
+    }
+    avoidance_ = play::GameAvoidance(!saved.corner);
+    if (!saved.corner) {
+        return;
+    }
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    const Rect remembered{saved.corner->x, saved.corner->y,
+                          saved.corner->x + (window.right - window.left) - 1,
+                          saved.corner->y + (window.bottom - window.top) - 1};
+    const Rect placed = play::ClampOntoScreens(remembered, WorkAreas());
+    SetWindowPos(hwnd_, nullptr, placed.x1, placed.y1, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CBaseTemplateDlg::SavePlacement() {
+    const POINT corner = ShownCorner();
+    play::SavePlacement(IniPath(), {Point{corner.x, corner.y}, !expanded_});
+}
+
+void CBaseTemplateDlg::KeepOffTheGame() {
+    if (!IsWindowVisible(hwnd_) || IsIconic(hwnd_) || !game_->IsWindowKnown()) {
+        return;
+    }
+    const auto info = setup_.platform->desktop->Describe(game_->gameWindow);
+    if (!info) {
+        return;
+    }
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    // The capture takes the outer rectangle's right and bottom edges too.
+    if (const auto corner = avoidance_.Next(ToRect(window), info->OuterRect(), WorkAreas())) {
+        SetWindowPos(hwnd_, nullptr, corner->x, corner->y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void CBaseTemplateDlg::HideToTray() {
+    SavePlacement();
     ShowWindow(hwnd_, SW_HIDE);
     if (!trayShown_) {
         trayShown_ = Shell_NotifyIconW(NIM_ADD, &tray_) != FALSE;
@@ -628,6 +727,12 @@ void CBaseTemplateDlg::HideToTray() {
 
 void CBaseTemplateDlg::RestoreFromTray() {
     ShowWindow(hwnd_, SW_RESTORE);
+    if (minimisedCorner_) {
+        // Where it was before the minimise, whatever the system thinks.
+        SetWindowPos(hwnd_, nullptr, minimisedCorner_->x, minimisedCorner_->y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        minimisedCorner_.reset();
+    }
     RemoveTrayIcon();
 }
 
@@ -639,6 +744,7 @@ void CBaseTemplateDlg::RemoveTrayIcon() {
 }
 
 void CBaseTemplateDlg::Close() {
+    SavePlacement();
     RemoveTrayIcon();
     HideHintRing(*setup_.platform);
     // An execution in progress ends after its current action.

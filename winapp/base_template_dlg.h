@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "play/local_clock.h"
 #include "play/nerrow_display.h"
+#include "play/placement.h"
 #include "play/play_controller.h"
 #include "play/play_game.h"
 #include "screen/game_screen.h"
@@ -98,6 +99,8 @@ class CBaseTemplateDlg {
     void OnTimer(UINT_PTR id);
     LRESULT OnTrayMessage(WPARAM wParam, LPARAM lParam);
     void ToggleCollapse();
+    // Pixels the collapse takes off: 232 at the skin's factor.
+    int CollapseHeight() const;
     void ApplyButtonFaces();
     void ApplyAlwaysOnTop();
     void PlaySoundFile(const std::string& path);
@@ -105,6 +108,16 @@ class CBaseTemplateDlg {
     // Shows text on the status line for kNoticeMs, unless a start-up problem holds it.
     void ShowNotice(const std::string& text);
     void RepaintPanel();
+    // Back where the user left it ([VELMORA] WindowX:, WindowY:, Collapsed:),
+    // clamped onto a monitor's work area; without a remembered place, beside
+    // the game once it is seen.
+    void RestorePlacement();
+    void SavePlacement();
+    // Moves the window beside the located game window when it would cover it
+    // (or on a first start), so the game's capture never holds its pixels.
+    void KeepOffTheGame();
+    // The outer window's top-left corner as the user last saw it shown.
+    POINT ShownCorner() const;
     void HideToTray();
     void RestoreFromTray();
     void RemoveTrayIcon();
@@ -159,6 +172,11 @@ class CBaseTemplateDlg {
     std::string lastStatus_;
     DibPicture panelImage_;
     bool expanded_ = true;
+    // Set once the remembered place is read.
+    play::GameAvoidance avoidance_{false};
+    // The corner before the last minimise: a minimised or hidden window's
+    // own rectangle says nothing of where it will come back.
+    std::optional<POINT> minimisedCorner_;
     bool autoPlayShown_ = false;
     NOTIFYICONDATAW tray_{};
     bool trayShown_ = false;

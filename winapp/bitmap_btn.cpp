@@ -63,7 +63,7 @@ void CBitmapBtn::Draw(const DRAWITEMSTRUCT& item) const {
     case play::FaceKind::Normal:
         break;
     }
-    const DibPicture& picture = pictures_->Dib(face);
+    const DibPicture& picture = pictures_->ScaledDib(face);
     const int width = item.rcItem.right - item.rcItem.left;
     const int height = item.rcItem.bottom - item.rcItem.top;
     picture.Draw(item.hDC, item.rcItem.left, item.rcItem.top, 0, 0, width, height);

@@ -29,7 +29,7 @@ class CBitmapBtn {
     // the hover face goes until the mouse moves over the button again.
     void SetFaces(const play::ButtonFaces& faces);
     // Draws the face for the owner-draw request: pressed, else hover, else
-    // disabled, else normal, 1:1 from its top-left corner.
+    // disabled, else normal, at the skin's factor from its top-left corner.
     void Draw(const DRAWITEMSTRUCT& item) const;
     bool hover() const { return hover_; }
 

@@ -49,6 +49,44 @@ DibPicture::DibPicture(const Image& image) : width_(image.width()), height_(imag
     header.biCompression = BI_RGB;
 }
 
+DibPicture DibPicture::Scaled(int width, int height) const {
+    if (empty() || width <= 0 || height <= 0) {
+        return {};
+    }
+    if (width == width_ && height == height_) {
+        return *this;
+    }
+    DibPicture scaled;
+    scaled.info_ = info_;
+    scaled.info_.bmiHeader.biWidth = width;
+    scaled.info_.bmiHeader.biHeight = height;
+    scaled.info_.bmiHeader.biSizeImage = 0;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(memory, &scaled.info_, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section && bits) {
+        HGDIOBJ previous = SelectObject(memory, section);
+        SetStretchBltMode(memory, HALFTONE);
+        SetBrushOrgEx(memory, 0, 0, nullptr);
+        StretchDIBits(memory, 0, 0, width, height, 0, 0, width_, height_, bits_.data(), &info_,
+                      DIB_RGB_COLORS, SRCCOPY);
+        GdiFlush();
+        const std::size_t size = DibStride(width) * static_cast<std::size_t>(height);
+        const auto* from = static_cast<const std::uint8_t*>(bits);
+        scaled.bits_.assign(from, from + size);
+        scaled.width_ = width;
+        scaled.height_ = height;
+        SelectObject(memory, previous);
+    }
+    if (section) {
+        DeleteObject(section);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return scaled;
+}
+
 void DibPicture::Draw(HDC dc, int x, int y, int sx, int sy, int w, int h) const {
     if (empty()) {
         return;

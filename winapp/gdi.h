@@ -111,6 +111,10 @@ class DibPicture {
     // as it was. Nothing for an empty picture.
     void Draw(HDC dc, int x, int y, int sx, int sy, int w, int h) const;
     void Draw(HDC dc, int x, int y) const { Draw(dc, x, y, 0, 0, width_, height_); }
+    // The picture stretched to width x height with the system's smooth
+    // (halftone) stretching; itself at its own size, empty for an empty
+    // picture or a size of 0.
+    DibPicture Scaled(int width, int height) const;
 
   private:
     BITMAPINFO info_{};

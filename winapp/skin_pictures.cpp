@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "play/dialog_layout.h"
 #include "screen/image/bitmap_file.h"
 #include "util/log.h"
 #include "winapp/resource_ids.h"
@@ -31,6 +32,28 @@ const DibPicture& WinSkinPictures::Dib(int number) {
         return it->second;
     }
     return dibs_.emplace(number, DibPicture(Picture(number))).first->second;
+}
+
+void WinSkinPictures::SetScale(double factor) {
+    const double scale = factor > 0 ? factor : 1.0;
+    if (scale != scale_) {
+        scale_ = scale;
+        scaledDibs_.clear();
+    }
+}
+
+const DibPicture& WinSkinPictures::ScaledDib(int number) {
+    if (scale_ == 1.0) {
+        return Dib(number);
+    }
+    if (auto it = scaledDibs_.find(number); it != scaledDibs_.end()) {
+        return it->second;
+    }
+    const DibPicture& picture = Dib(number);
+    return scaledDibs_
+        .emplace(number, picture.Scaled(play::ScalePx(picture.width(), scale_),
+                                        play::ScalePx(picture.height(), scale_)))
+        .first->second;
 }
 
 HICON WinSkinPictures::AppIcon(int sizePx) {

@@ -23,6 +23,11 @@ class WinSkinPictures {
     const Image& Picture(int number);
     // The same, ready to be drawn.
     const DibPicture& Dib(int number);
+    // The factor the dialog draws its skin at (1 at 96 dots per inch).
+    void SetScale(double factor);
+    double scale() const { return scale_; }
+    // Dib(number) at the factor, smoothly scaled once per factor.
+    const DibPicture& ScaledDib(int number);
     // Icon 128 at sizePx (16 or 32 are what the window asks for); falls back
     // to the nearest size drawn. When none is in the pack, the program's own
     // icon resource, or null in a program without one. Never to be destroyed.
@@ -38,6 +43,8 @@ class WinSkinPictures {
     std::string folder_;
     std::map<int, Image> pictures_;
     std::map<int, DibPicture> dibs_;
+    double scale_ = 1.0;
+    std::map<int, DibPicture> scaledDibs_;
     std::map<std::string, IconHandle> icons_;
     std::set<int> missing_;
 };

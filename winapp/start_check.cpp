@@ -1,8 +1,12 @@
 // velmora-start-check: starts velmora.exe, waits for its main dialog, reads
 // the status line back from it, checks the dialog's size and buttons, and
-// closes it again. A second run from a folder without the pack must say so
-// on the status line instead, and works the options' two pages. With --shortcut it reads an
-// installed copy's Start-menu entry and starts what it names the way the shell does.
+// closes it again. With a game window shown over it, the dialog must move
+// beside it, and the stop key typed from this program must stop AutoPlay;
+// held by this program at the start, the stop key must be reported taken.
+// A second run from a folder without the pack must say so on the status
+// line instead, open clamped onto the screen from a place off it, come back
+// from the tray where it was, and work the options' second page. With --shortcut it reads an installed copy's
+// Start-menu entry and starts what it names the way the shell does.
 //
 // Usage: velmora-start-check VELMORA_EXE SCRATCH_FOLDER [--screenshot FILE.bmp]
 //        velmora-start-check --shortcut LINK.lnk INSTALL_FOLDER [--screenshot FILE.bmp]
@@ -15,6 +19,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -51,6 +56,22 @@ constexpr int kHintRingFlagId = 1280;
 constexpr WPARAM kOptionsCommand = 32771;
 constexpr WPARAM kAboutCommand = 32774;
 constexpr UINT kTrayMessage = 1049;
+constexpr int kAutoPlayId = 1003;
+// The stop key of a first start, Ctrl+Alt+S, and what the status line says
+// while another program holds it.
+constexpr UINT kStopKeyModifiers = MOD_CONTROL | MOD_ALT | MOD_NOREPEAT;
+constexpr UINT kStopKeyLetter = 'S';
+constexpr int kStopKeyHotKeyId = 1;
+constexpr const wchar_t* kStopKeyTakenStatus =
+    L"Stop key Ctrl+Alt+S is taken by another program: choose another in Options";
+constexpr const char* kStopKeyLogLine = "the stop key was pressed; AutoPlay stops";
+constexpr std::size_t kLogMaxBytes = 64u << 20;
+// The practice picture's game area lies at x 216 to 1063: a window of it
+// moved 150 pixels past the screen's left edge shows the whole game area and
+// leaves room for the dialog on its right on a 1280 pixel wide screen.
+constexpr RECT kGameWindow = {-150, 0, -150 + 1070, 800};
+// velmora keeps this many pixels between its window and the game's.
+constexpr int kPlacementGapPx = 8;
 
 // A Unix path becomes the same file on Wine's Z: drive; others stay.
 std::wstring NativePath(std::wstring path) {
@@ -157,8 +178,8 @@ bool CheckCollapse(HWND dialog) {
     return ok;
 }
 
-// The options dialog opens from the menu with the settings shown, and
-// Cancel closes it.
+// The options dialog opens from the menu with the settings shown, and OK
+// closes it, which takes the stop key afresh.
 bool CheckOptions(HWND dialog, DWORD processId) {
     PostMessageW(dialog, WM_COMMAND, kOptionsCommand, 0);
     HWND options = WaitForWindow(processId, L"Program options");
@@ -170,8 +191,8 @@ bool CheckOptions(HWND dialog, DWORD processId) {
     bool ok = Expect(caption == L"Play Speed        2  ", "the speed caption shows speed 2");
     ok &= Expect(SendDlgItemMessageW(options, kPlayTimeId, CB_GETCURSEL, 0, 0) == 6,
                  "the play time shows Never Stop");
-    PostMessageW(options, WM_COMMAND, IDCANCEL, 0);
-    ok &= Expect(WaitUntil([options] { return !IsWindow(options); }), "Cancel closes the options");
+    PostMessageW(options, WM_COMMAND, IDOK, 0);
+    ok &= Expect(WaitUntil([options] { return !IsWindow(options); }), "OK closes the options");
     return ok;
 }
 
@@ -303,17 +324,53 @@ bool CheckTrayMenuExit(HWND dialog, DWORD processId, HANDLE process) {
     return Expect(ended, "Exit on the tray menu ends the program");
 }
 
+RECT WindowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+// The corner the settings file at `ini` keeps; -1, -1 when it keeps none.
+POINT SavedCorner(const std::wstring& ini) {
+    const auto read = [&ini](const wchar_t* key) {
+        return static_cast<LONG>(GetPrivateProfileIntW(L"VELMORA", key, -1, ini.c_str()));
+    };
+    return POINT{read(L"WindowX:"), read(L"WindowY:")};
+}
+
 // With MinimizeToTray set, minimising hides the window behind the tray
-// icon; a double click on the icon brings it back.
-bool CheckTray(HWND dialog) {
+// icon and keeps where it was in the settings file at `ini`; a double click
+// on the icon brings it back there.
+bool CheckTray(HWND dialog, const std::wstring& ini) {
+    const RECT before = WindowRect(dialog);
     PostMessageW(dialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     bool ok = Expect(WaitUntil([dialog] { return !IsWindowVisible(dialog); }),
                      "minimising with MinimizeToTray hides the window");
+    const POINT saved = SavedCorner(ini);
+    ok &= Expect(saved.x == before.left && saved.y == before.top,
+                 "the settings file keeps where the window was before it went to the tray");
     PostMessageW(dialog, kTrayMessage, 1, WM_LBUTTONDBLCLK);
     ok &= Expect(WaitUntil([dialog] { return IsWindowVisible(dialog) && !IsIconic(dialog); }),
                  "a double click on the tray icon brings the window back");
+    const RECT after = WindowRect(dialog);
+    std::printf("before the tray at %ld,%ld, back at %ld,%ld\n", before.left, before.top,
+                after.left, after.top);
+    ok &= Expect(after.left == before.left && after.top == before.top,
+                 "the window comes back from the tray where it was");
     std::printf("minimise to tray and back: %s\n", ok ? "ok" : "wrong");
     return ok;
+}
+
+// A remembered place past the screen's right and top edges opens moved
+// onto the screen, at its top-right corner.
+bool CheckClampedOntoTheScreen(HWND dialog) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT placed = WindowRect(dialog);
+    std::printf("remembered place off the screen, opened at %ld,%ld to %ld,%ld\n", placed.left,
+                placed.top, placed.right, placed.bottom);
+    return Expect(placed.right == work.right && placed.top == work.top,
+                  "a remembered place off the screen opens at the screen's edge");
 }
 
 std::wstring PanelText(HWND dialog) {
@@ -399,6 +456,17 @@ class StartedProcess {
     PROCESS_INFORMATION info_{};
 };
 
+// Every status line text WaitForStatus read, in order, each change once.
+std::vector<std::wstring>& SeenStatuses() {
+    static std::vector<std::wstring> seen;
+    return seen;
+}
+
+bool WasSeen(const std::wstring& status) {
+    const auto& seen = SeenStatuses();
+    return std::find(seen.begin(), seen.end(), status) != seen.end();
+}
+
 // Reads the dialog's status line until it says `expected` or the wait ends,
 // and prints what it last said (after `label`); false, printed, when it
 // never said it.
@@ -407,6 +475,9 @@ bool WaitForStatus(HWND dialog, const std::wstring& expected, const char* label)
     const DWORD shown = GetTickCount();
     while (GetTickCount() - shown < kStatusWaitMs) {
         status = PanelText(dialog);
+        if (SeenStatuses().empty() || SeenStatuses().back() != status) {
+            SeenStatuses().push_back(status);
+        }
         if (status == expected) {
             break;
         }
@@ -420,17 +491,86 @@ bool WaitForStatus(HWND dialog, const std::wstring& expected, const char* label)
     return true;
 }
 
-// Shows the composed practice picture in a window of Chromium's class and
-// waits for the dialog to say it monitors the game; the window goes again.
-bool CheckLocates(HWND dialog, const std::wstring& windowExe, const std::wstring& picture) {
+// The first start moved the dialog to the right of the game window, tops
+// aligned, clear of it: the game's capture holds none of velmora's pixels.
+bool CheckBesideTheGame(HWND dialog) {
+    RECT placed{};
+    WaitUntil([&] {
+        GetWindowRect(dialog, &placed);
+        return placed.left >= kGameWindow.right;
+    });
+    std::printf("dialog beside the game window: %ld,%ld to %ld,%ld\n", placed.left, placed.top,
+                placed.right, placed.bottom);
+    // The game's outer rectangle takes in the column at RECT.right, as its
+    // capture does.
+    return Expect(placed.left == kGameWindow.right + 1 + kPlacementGapPx &&
+                      placed.top == kGameWindow.top,
+                  "the dialog moves to the right of the game window, tops aligned");
+}
+
+// The chord pressed and released as a keyboard would, from this program.
+void TypeStopKey() {
+    const WORD order[] = {VK_CONTROL, VK_MENU, static_cast<WORD>(kStopKeyLetter)};
+    constexpr int kKeys = 3;
+    INPUT keys[2 * kKeys] = {};
+    for (int i = 0; i < kKeys; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = order[i];
+        keys[2 * kKeys - 1 - i].type = INPUT_KEYBOARD;
+        keys[2 * kKeys - 1 - i].ki.wVk = order[i];
+        keys[2 * kKeys - 1 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    SendInput(2 * kKeys, keys, sizeof(INPUT));
+}
+
+std::string ReadLog(const std::wstring& logPath) {
+    return ReadWholeFile(NarrowUtf16(logPath), kLogMaxBytes).bytes;
+}
+
+// AutoPlay runs on the practice picture until the stop key, typed from this
+// program while the game window is in front, stops it.
+bool CheckStopKey(HWND dialog, const std::wstring& logPath) {
+    const std::size_t logBefore = ReadLog(logPath).size();
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kAutoPlayId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, kAutoPlayId)));
+    const bool playing = WaitUntil([dialog] { return PanelText(dialog) != L"Monitoring game..."; });
+    std::printf("status line after AutoPlay: \"%s\"\n", NarrowUtf16(PanelText(dialog)).c_str());
+    if (!Expect(playing, "AutoPlay starts on the practice picture")) {
+        return false;
+    }
+    const DWORD typed = GetTickCount();
+    TypeStopKey();
+    const bool stopped = WaitUntil([&logPath, logBefore] {
+        return ReadLog(logPath).find(kStopKeyLogLine, logBefore) != std::string::npos;
+    });
+    std::printf("stop key typed from another program: %s after %lu ms\n",
+                stopped ? "AutoPlay stopped" : "nothing", GetTickCount() - typed);
+    bool ok = Expect(stopped, "the stop key typed from another program stops AutoPlay");
+    ok &= WaitForStatus(dialog, L"Monitoring game...", "status line after the stop key");
+    return ok;
+}
+
+// Shows the composed practice picture in a window of Chromium's class over
+// the dialog's first place; the dialog moves beside it, monitors the game,
+// and the stop key stops AutoPlay on it. The window goes again.
+bool CheckPlay(HWND dialog, const std::wstring& windowExe, const std::wstring& picture,
+               const std::wstring& logPath) {
+    wchar_t geometry[64] = {};
+    swprintf(geometry, 64, L"%ldx%ld+%ld+%ld", kGameWindow.right - kGameWindow.left,
+             kGameWindow.bottom - kGameWindow.top, kGameWindow.left, kGameWindow.top);
     const StartedProcess game(windowExe, L" --class Chrome_WidgetWin_1 --title practice "
-                                         L"--geometry 1280x800+0+0 --bmp \"" +
-                                             picture + L"\"");
+                                         L"--geometry " +
+                                             std::wstring(geometry) + L" --bmp \"" + picture +
+                                             L"\"");
     if (!game) {
         return false;
     }
-    const bool ok =
+    bool ok =
         WaitForStatus(dialog, L"Monitoring game...", "status line with the practice picture shown");
+    ok = CheckBesideTheGame(dialog) && ok;
+    if (ok) {
+        ok = CheckStopKey(dialog, logPath);
+    }
     TerminateProcess(game.process(), 0);
     WaitForSingleObject(game.process(), kCloseWaitMs);
     return ok;
@@ -619,17 +759,43 @@ int wmain(int argc, wchar_t** argv) {
                      "the program file carries its icon for Explorer");
 
     std::printf("-- beside its pack, with no game open\n");
+    const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\') + 1);
+    const std::wstring besideIni = folder + L"Korvalen.ini";
+    const std::wstring log = folder + L"velmora.log";
+    // A first start: no remembered place.
+    WritePrivateProfileStringW(L"VELMORA", L"WindowX:", nullptr, besideIni.c_str());
+    WritePrivateProfileStringW(L"VELMORA", L"WindowY:", nullptr, besideIni.c_str());
+    const std::size_t logBefore = ReadLog(log).size();
+    // Another program holds the stop key while velmora starts.
+    ok = Expect(RegisterHotKey(nullptr, kStopKeyHotKeyId, kStopKeyModifiers, kStopKeyLetter),
+                "this program can hold Ctrl+Alt+S") &&
+         ok;
+    RECT lastPlace{};
     const StartedProcess beside(exe, L"");
     ok = CheckRun(beside, L"Game Not Found", true, screenshot,
-                  [&gameWindow, &gamePicture](HWND dialog, DWORD id, HANDLE) {
-                      bool fine = CheckCollapse(dialog);
+                  [&](HWND dialog, DWORD id, HANDLE) {
+                      UnregisterHotKey(nullptr, kStopKeyHotKeyId);
+                      bool fine = Expect(WasSeen(kStopKeyTakenStatus),
+                                         "a stop key held elsewhere is told on the status line");
+                      fine &= Expect(ReadLog(log).find("no stop key: Ctrl+Alt+S is taken by "
+                                                       "another program",
+                                                       logBefore) != std::string::npos,
+                                     "a stop key held elsewhere is told in the log");
+                      fine = CheckCollapse(dialog) && fine;
                       fine = CheckOptions(dialog, id) && fine;
                       fine = CheckAbout(dialog, id) && fine;
                       if (!gameWindow.empty()) {
-                          fine = CheckLocates(dialog, gameWindow, gamePicture) && fine;
+                          fine = CheckPlay(dialog, gameWindow, gamePicture, log) && fine;
                       }
+                      lastPlace = WindowRect(dialog);
                       return fine;
                   }) &&
+         ok;
+    const POINT saved = SavedCorner(besideIni);
+    std::printf("left at %ld,%ld, remembered %ld,%ld\n", lastPlace.left, lastPlace.top, saved.x,
+                saved.y);
+    ok = Expect(saved.x == lastPlace.left && saved.y == lastPlace.top,
+                "closing keeps where the window was in the settings file") &&
          ok;
 
     // A copy of the program with nothing beside it: the user is told.
@@ -641,14 +807,17 @@ int wmain(int argc, wchar_t** argv) {
         ok = false;
     } else {
         const std::string ini = NarrowUtf16(scratch + L"\\Korvalen.ini");
-        if (auto error = ReplaceFileContents(ini, "[GENERAL]\r\nMinimizeToTray:=1\r\n")) {
+        // Remembered past the screen's top-right corner.
+        if (auto error = ReplaceFileContents(ini, "[GENERAL]\r\nMinimizeToTray:=1\r\n[VELMORA]\r\n"
+                                                  "WindowX:=5000\r\nWindowY:=-400\r\n")) {
             std::printf("FAIL: cannot write %s: %s\n", ini.c_str(), error->c_str());
             ok = false;
         }
         const StartedProcess alone(lonely, L"");
         ok = CheckRun(alone, L"Pack not found", false, L"",
                       [&ini](HWND dialog, DWORD id, HANDLE process) {
-                          bool fine = CheckTray(dialog);
+                          bool fine = CheckClampedOntoTheScreen(dialog);
+                          fine = CheckTray(dialog, WidenUtf8(ini)) && fine;
                           fine = CheckOptionsSaved(dialog, id, ini) && fine;
                           fine = CheckMorePage(dialog, id, ini) && fine;
                           return CheckTrayMenuExit(dialog, id, process) && fine;

@@ -221,6 +221,9 @@ void FakeDesktop::SleepMs(int delayMs) {
     if (delayMs > 0) {
         nowMs_ += static_cast<std::uint32_t>(delayMs);
     }
+    if (afterSleep_) {
+        afterSleep_(delayMs);
+    }
 }
 
 } // namespace platform

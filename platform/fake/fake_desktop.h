@@ -4,6 +4,7 @@
 // of every input event and wait it receives. Nothing here touches a display.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -46,6 +47,11 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
         HoldControl(false);
     }
     void SetScreenBackground(Colour colour) { background_ = colour; }
+    // The user's hand moves the pointer: not recorded as the program's input.
+    void MoveUserPointer(Point screen) { pointer_ = screen; }
+    // Runs after every wait has passed, with the wait's length: the user acting
+    // in the middle of a gesture. Empty: nothing happens.
+    void SetAfterSleep(std::function<void(int delayMs)> hook) { afterSleep_ = std::move(hook); }
 
     const std::vector<FakeInputEvent>& events() const { return events_; }
     const std::vector<int>& sleeps() const { return sleeps_; }
@@ -123,6 +129,7 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
     std::uint32_t nowMs_ = 100000;
     std::vector<FakeInputEvent> events_;
     std::vector<int> sleeps_;
+    std::function<void(int)> afterSleep_;
     std::vector<Resize> resizes_;
     std::vector<DrawnFrame> drawnFrames_;
 };

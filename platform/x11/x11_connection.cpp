@@ -1,10 +1,12 @@
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 #include "util/log.h"
 
@@ -20,6 +22,9 @@ int RecordError(Display*, XErrorEvent*) {
 }
 
 const Logger kLog("platform");
+
+// The name XWayland gives each of its outputs, followed by a number.
+constexpr std::string_view kXWaylandOutputPrefix = "XWAYLAND";
 
 // Xlib ends the process once this returns; the log says why first.
 int LostServer(Display* display) {
@@ -127,6 +132,37 @@ bool Connection::HasWindowManager() {
     const auto self =
         LongProperty(static_cast<Window>((*check)[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     return self && !self->empty() && (*self)[0] == (*check)[0];
+}
+
+bool Connection::RootHoldsNoPicture() {
+    if (rootless_) {
+        return *rootless_;
+    }
+    rootless_ = false;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XRRQueryExtension(display(), &eventBase, &errorBase)) {
+        return false;
+    }
+    ErrorTrap trap(display());
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display(), root_);
+    if (!resources || trap.Failed()) {
+        return false;
+    }
+    // XWayland names every output after itself.
+    for (int i = 0; i < resources->noutput && !*rootless_; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(display(), resources, resources->outputs[i]);
+        if (output) {
+            rootless_ = std::string_view(output->name, static_cast<std::size_t>(output->nameLen))
+                            .substr(0, kXWaylandOutputPrefix.size()) == kXWaylandOutputPrefix;
+            XRRFreeOutputInfo(output);
+        }
+    }
+    XRRFreeScreenResources(resources);
+    if (*rootless_) {
+        kLog.info("the X server is XWayland: windows are captured from their own pictures");
+    }
+    return *rootless_;
 }
 
 void Connection::AddOverlay(Window window) {

@@ -111,6 +111,9 @@ class Connection {
     std::optional<std::string> TextProperty(Window window, const char* name);
     // The running window manager's check window, None when none runs.
     bool HasWindowManager();
+    // The server is XWayland: its root holds no picture of the windows, so
+    // each window is read from its own drawable. Asked once.
+    bool RootHoldsNoPicture();
 
     // Windows of ours drawn over the game (the hint ring). Captures and
     // window lookups on this connection look through them.
@@ -126,6 +129,7 @@ class Connection {
     int screen_ = 0;
     std::map<std::string, Atom> atoms_;
     std::vector<Window> overlays_;
+    std::optional<bool> rootless_;
 };
 
 // Errors raised while it lives are recorded instead of ending the process;

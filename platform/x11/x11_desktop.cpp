@@ -1,5 +1,5 @@
 // Top-level windows through the window manager's EWMH properties, or the
-// root window's children where no window manager runs.
+// window tree where no window manager runs or it keeps no client list.
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -245,21 +245,38 @@ std::optional<WindowInfo> X11Desktop::Describe(WindowId id) {
 
 std::vector<WindowInfo> X11Desktop::TopLevelWindows() {
     std::vector<Window> bottomUp;
-    if (c_->HasWindowManager()) {
-        if (auto list = c_->LongProperty(c_->root(), "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) {
-            for (unsigned long w : *list) {
-                bottomUp.push_back(static_cast<Window>(w));
-            }
+    const bool managed = c_->HasWindowManager();
+    std::optional<std::vector<unsigned long>> list;
+    if (managed) {
+        list = c_->LongProperty(c_->root(), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    }
+    if (list) {
+        for (unsigned long w : *list) {
+            bottomUp.push_back(static_cast<Window>(w));
         }
     } else {
-        // Without a window manager the root's children are the top-level
+        // Without a client list (no window manager, or one that keeps none,
+        // as XWayland's under weston) the root's children are the top-level
         // windows, bottom first; menus and tool tips bypass management.
+        const Atom wmState = c_->atom("WM_STATE");
         for (Window w : Children(c_->root())) {
             XWindowAttributes attrs{};
-            ErrorTrap trap(d());
-            if (XGetWindowAttributes(d(), w, &attrs) && !trap.Failed() &&
-                !attrs.override_redirect && attrs.c_class == InputOutput) {
+            {
+                ErrorTrap trap(d());
+                if (!XGetWindowAttributes(d(), w, &attrs) || trap.Failed() ||
+                    attrs.override_redirect || attrs.c_class != InputOutput) {
+                    continue;
+                }
+            }
+            if (!managed) {
                 bottomUp.push_back(w);
+                continue;
+            }
+            // A manager's frame holds its client; a window without a managed
+            // client inside is the manager's own.
+            const Window client = ClientOf(w);
+            if (client != w || c_->LongProperty(w, "WM_STATE", wmState)) {
+                bottomUp.push_back(client);
             }
         }
     }

@@ -1,5 +1,7 @@
 // Opens the X display for the program, or falls back to the null platform.
 
+#include <cstdlib>
+
 #include <X11/extensions/XTest.h>
 
 #include "platform/platform.h"
@@ -26,6 +28,12 @@ std::unique_ptr<Platform> OpenPlatform() {
     p->input = x11::MakeInput(connection);
     p->clock = MakeSteadyClock();
     p->overlay = x11::MakeHintOverlay(connection);
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    p->waylandSession = wayland && *wayland;
+    if (p->waylandSession) {
+        kLog.info(std::string("a Wayland session (") + wayland +
+                  "): only browsers started as X11 clients can be played");
+    }
     std::string stopKeyProblem;
     p->stopKey = x11::MakeStopKey(stopKeyProblem);
     if (!p->stopKey) {

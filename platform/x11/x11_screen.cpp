@@ -125,6 +125,9 @@ void CopyPixels(const XImage& src, Image& out, int dx, int dy) {
     }
 }
 
+// A screen area holding no pixel.
+constexpr Rect kNoPixels{0, 0, -1, -1};
+
 // How long the windows beneath a just-hidden overlay get to repaint the few
 // pixels it covered before the grab.
 constexpr int kOverlayRepaintMs = 20;
@@ -195,7 +198,7 @@ class X11Screen : public Screen {
         const int x1 = area->x1, y1 = area->y1, x2 = area->x2, y2 = area->y2;
         const int w = area->width(), h = area->height();
         const OverlaysHidden hidden(*c_, x1, y1, x2, y2);
-        if (useShm_ && CaptureShm(x1, y1, w, h)) {
+        if (useShm_ && CaptureShm(c_->root(), x1, y1, w, h)) {
             CopyPixels(*shm_->image(), out, x1 - r.x1, y1 - r.y1);
             return;
         }
@@ -206,6 +209,48 @@ class X11Screen : public Screen {
             CopyPixels(*image, out, x1 - r.x1, y1 - r.y1);
         } else {
             out.fill(0); // a failed grab reads black, never stale memory
+        }
+    }
+
+    void CaptureWindowInto(WindowId window, const Rect& r, Image& out) override {
+        if (!c_->RootHoldsNoPicture()) {
+            CaptureInto(r, out);
+            return;
+        }
+        Display* d = c_->display();
+        const Window w = static_cast<Window>(window);
+        XWindowAttributes attrs{};
+        int wx = 0;
+        int wy = 0;
+        {
+            ErrorTrap trap(d);
+            Window child = None;
+            if (!XGetWindowAttributes(d, w, &attrs) ||
+                !XTranslateCoordinates(d, w, c_->root(), 0, 0, &wx, &wy, &child) || trap.Failed() ||
+                attrs.map_state != IsViewable) {
+                // A window gone or unmapped reads black.
+                PrepareCapture(r, kNoPixels, out);
+                return;
+            }
+        }
+        const auto area =
+            PrepareCapture(r, {wx, wy, wx + attrs.width - 1, wy + attrs.height - 1}, out);
+        if (!area) {
+            return;
+        }
+        const int x = area->x1 - wx, y = area->y1 - wy;
+        const int width = area->width(), height = area->height();
+        if (useShm_ && CaptureShm(w, x, y, width, height)) {
+            CopyPixels(*shm_->image(), out, area->x1 - r.x1, area->y1 - r.y1);
+            return;
+        }
+        ErrorTrap trap(d);
+        XImagePtr image(XGetImage(d, w, x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap));
+        if (image && !trap.Failed()) {
+            CopyPixels(*image, out, area->x1 - r.x1, area->y1 - r.y1);
+        } else {
+            out.fill(0);
         }
     }
 
@@ -228,7 +273,7 @@ class X11Screen : public Screen {
     }
 
   private:
-    bool CaptureShm(int x, int y, int w, int h) {
+    bool CaptureShm(Drawable from, int x, int y, int w, int h) {
         Display* d = c_->display();
         if (!shm_ || shm_->image()->width != w || shm_->image()->height != h) {
             shm_.reset();
@@ -240,7 +285,7 @@ class X11Screen : public Screen {
             }
         }
         ErrorTrap trap(d);
-        const Bool ok = XShmGetImage(d, c_->root(), shm_->image(), x, y, AllPlanes);
+        const Bool ok = XShmGetImage(d, from, shm_->image(), x, y, AllPlanes);
         return ok && !trap.Failed();
     }
 

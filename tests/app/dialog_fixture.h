@@ -11,6 +11,7 @@
 #include <QTest>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@
 #include "util/log.h"
 
 struct DialogFixture {
-    explicit DialogFixture(bool trayAvailable = false, int dpi = 96,
+    // dpi: the layout's dots per inch; unset, the screen's own.
+    explicit DialogFixture(bool trayAvailable = false, std::optional<int> dpi = 96,
                            std::string packFolder = VELMORA_PACK_DIR,
                            std::string dataFolder = VELMORA_DATA_DIR "/",
                            const std::string& ini = {}, bool waitForDataUpdate = true)

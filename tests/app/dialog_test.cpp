@@ -58,29 +58,41 @@ class DialogTest : public QObject {
 
 void DialogTest::layoutRuleByDpi_data() {
     QTest::addColumn<int>("dpi");
-    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("client");
     QTest::addColumn<QRect>("panel");
-    QTest::newRow("96") << 96 << QSize(227, 328) << kPanelRect;
-    QTest::newRow("120") << 120 << QSize(233, 387) << kHighDpiPanelRect;
-    QTest::newRow("144") << 144 << QSize(233, 396) << kHighDpiPanelRect;
-    QTest::newRow("150") << 150 << QSize(233, 455) << kHighDpiPanelRect;
+    QTest::addColumn<QRect>("showHint");
+    QTest::newRow("96") << 96 << QSize(227, 328) << kPanelRect << kShowHintRect;
+    QTest::newRow("120") << 120 << QSize(284, 410) << QRect(10, 14, 264, 221)
+                         << QRect(9, 289, 130, 40);
+    QTest::newRow("144") << 144 << QSize(341, 492) << QRect(12, 17, 317, 265)
+                         << QRect(11, 347, 156, 48);
+    QTest::newRow("192") << 192 << QSize(454, 656) << QRect(16, 22, 422, 354)
+                         << QRect(14, 462, 208, 64);
 }
 
 void DialogTest::layoutRuleByDpi() {
     QFETCH(int, dpi);
-    QFETCH(QSize, window);
+    QFETCH(QSize, client);
     QFETCH(QRect, panel);
+    QFETCH(QRect, showHint);
     DialogFixture f(false, dpi);
-    // At 96 the skin area keeps the skin's size, below the menu bar; above it
-    // the rule sizes the outer window, frame and menu bar included.
-    QCOMPARE(dpi <= 96 ? f.dialog->clientArea().size() : f.dialog->frameGeometry().size(), window);
+    // The skin area is the skin at the screen's factor, below the menu bar.
+    QCOMPARE(f.dialog->clientArea().size(), client);
     QVERIFY(f.dialog->menuBar() != nullptr);
     QCOMPARE(f.dialog->clientArea().y(), f.dialog->menuBar()->height());
     QCOMPARE(f.dialog->height(), f.dialog->menuBar()->height() + f.dialog->clientArea().height());
     QCOMPARE(f.dialog->panel().geometry(), panel);
-    QCOMPARE(f.dialog->button(ButtonId::ShowHint).geometry(), kShowHintRect);
-    QCOMPARE(f.dialog->button(ButtonId::Collapse).geometry(), kCollapseRect);
+    QCOMPARE(f.dialog->button(ButtonId::ShowHint).geometry(), showHint);
+    const QRect collapse = ScaledRect(kCollapseRect, dpi / 96.0);
+    QCOMPARE(f.dialog->button(ButtonId::Collapse).geometry(), collapse);
     QCOMPARE(DialogDpi(120, 121), 120);
+    // Collapsing takes 232 pixels at the same factor, so the buttons and the
+    // bottom strip stay on their skin slots.
+    const int collapseHeight = static_cast<int>(std::lround(232 * dpi / 96.0));
+    f.dialog->ToggleCollapse();
+    QCOMPARE(f.dialog->clientArea().height(), client.height() - collapseHeight);
+    QCOMPARE(f.dialog->button(ButtonId::Collapse).pos(),
+             collapse.topLeft() - QPoint(0, collapseHeight));
 }
 
 void DialogTest::textLinesFollowTheBottomEdge() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -383,6 +385,170 @@ TEST_F(ExecuteTest, ElementFlushWithTheRightEdgeIsPressedInside) {
             EXPECT_LT(e.point.x - kWindowAt.x, 1000);
         }
     }
+}
+
+// velmora's own dialog beside the game, and spots on and off it.
+constexpr Point kDialogAt{1200, 100};
+constexpr Point kOnDialog{1250, 150};
+constexpr Point kOffDialog{1550, 1150};
+
+Point InWindow(Point screen) {
+    return {screen.x - kWindowAt.x, screen.y - kWindowAt.y};
+}
+
+// The user's hand reaching for the dialog in the middle of play: the gesture
+// gives way (a held button is released at once), no press of ours follows
+// while the hand is there, a move cut short is not counted, and the list
+// ends once the pointer leaves or STOP switches play off.
+TEST_F(ExecuteTest, TheUsersHandOnOurWindowHoldsPlayBackUntilItLeaves) {
+    platform::WindowInfo info;
+    info.className = "velmora";
+    info.title = "Velmora";
+    info.origin = kDialogAt;
+    info.width = 300;
+    info.height = 330;
+    info.visible = true;
+    info.ownProcess = true;
+    const WindowId dialog = desk.AddWindow(info);
+    desk.SetForeground(window);
+    auto onDialog = [this, dialog](Point p) {
+        const Rect r = desk.Info(dialog)->OuterRect();
+        return p.x >= r.x1 && p.x < r.x2 && p.y >= r.y1 && p.y < r.y2;
+    };
+
+    enum class Hand {
+        ComesAfterPress,
+        ComesAfterRelease,
+        RestsWherePlayStarted,
+        ComesBefore,
+        // velmora's window lies over the element to press; the hand is away.
+        Away,
+    };
+    enum class Ends { Leaves, StopPressed };
+    struct Case {
+        const char* name;
+        int phase;
+        ActionList list;
+        Hand hand;
+        bool userPresses;
+        Ends ends;
+        std::vector<std::string> gestures;
+        Point pointerAfter;
+    };
+    const Point el3 = ElementPoint(3);
+    const Point el4 = ElementPoint(4);
+    const std::vector<Case> cases = {
+        {"mid-drag, then the hand leaves",
+         21,
+         {ActionMove, 3},
+         Hand::ComesAfterPress,
+         false,
+         Ends::Leaves,
+         {Drag(kA, InWindow(kOnDialog))},
+         kOffDialog},
+        {"mid-drag, then STOP",
+         18,
+         {ActionMove, 3},
+         Hand::ComesAfterPress,
+         true,
+         Ends::StopPressed,
+         {Drag(kA, InWindow(kOnDialog))},
+         kOnDialog},
+        {"a press on the dialog after a click, then STOP",
+         12,
+         {3, 4},
+         Hand::ComesAfterRelease,
+         true,
+         Ends::StopPressed,
+         {Click(el3)},
+         kOnDialog},
+        {"the hand came before the list",
+         12,
+         {3, 4},
+         Hand::ComesBefore,
+         false,
+         Ends::Leaves,
+         {},
+         kOffDialog},
+        {"resting where play started",
+         12,
+         {3, 4},
+         Hand::RestsWherePlayStarted,
+         false,
+         Ends::Leaves,
+         {Click(el3), Click(el4)},
+         kOnDialog},
+        {"velmora's window over the element",
+         12,
+         {3, 4},
+         Hand::Away,
+         false,
+         Ends::Leaves,
+         {},
+         kOffDialog},
+    };
+    const Point el3OnScreen{kWindowAt.x + el3.x, kWindowAt.y + el3.y};
+    for (const Case& c : cases) {
+        desk.Info(dialog)->origin =
+            c.hand == Hand::Away ? Point{el3OnScreen.x - 10, el3OnScreen.y - 10} : kDialogAt;
+        ctx.AutoPlayOn = true;
+        ctx.GamePhase = c.phase;
+        ctx.FirstTarget() = kA;
+        ctx.SecondTarget() = kB;
+        ctx.PieceAnchor = {7, 7};
+        mark = '.';
+        desk.HoldButton(platform::MouseButton::Left, false);
+        desk.MoveUserPointer(kOffDialog);
+        game->mouse().AcceptPointerWhereItIs();
+        if (c.hand == Hand::RestsWherePlayStarted || c.hand == Hand::ComesBefore) {
+            desk.MoveUserPointer(kOnDialog);
+        }
+        if (c.hand == Hand::RestsWherePlayStarted) {
+            game->mouse().AcceptPointerWhereItIs();
+        }
+        bool came = false;
+        desk.SetAfterSleep([&](int) {
+            const auto kind = c.hand == Hand::ComesAfterPress ? FakeInputEvent::Kind::ButtonDown
+                                                              : FakeInputEvent::Kind::ButtonUp;
+            const bool due =
+                (c.hand == Hand::ComesAfterPress || c.hand == Hand::ComesAfterRelease) &&
+                std::any_of(desk.events().begin(), desk.events().end(),
+                            [kind](const FakeInputEvent& e) { return e.kind == kind; });
+            if (!came && due) {
+                came = true;
+                desk.MoveUserPointer(kOnDialog);
+                desk.HoldButton(platform::MouseButton::Left, c.userPresses);
+            }
+        });
+        int pausePumps = 0;
+        onPump = [&] {
+            if (!game->mouse().PointerOnOwnWindow() || c.hand == Hand::RestsWherePlayStarted) {
+                return;
+            }
+            if (++pausePumps == 3) {
+                if (c.ends == Ends::Leaves) {
+                    desk.MoveUserPointer(kOffDialog);
+                } else {
+                    ctx.AutoPlayOn = false;
+                }
+            }
+        };
+        EXPECT_EQ(Run(c.list), c.gestures) << c.name;
+        for (const FakeInputEvent& e : desk.events()) {
+            if (e.kind == FakeInputEvent::Kind::ButtonDown) {
+                EXPECT_FALSE(onDialog(e.point)) << c.name << ": a press on velmora's window";
+            }
+        }
+        EXPECT_EQ(desk.PointerPosition(), c.pointerAfter) << c.name;
+        if (!c.userPresses) {
+            EXPECT_FALSE(desk.IsButtonHeld(platform::MouseButton::Left)) << c.name;
+        }
+        if (c.phase == 18) {
+            EXPECT_EQ(ctx.PieceAnchor, (Point{7, 7})) << c.name << ": a cut move counted";
+        }
+    }
+    desk.SetAfterSleep(nullptr);
+    onPump = nullptr;
 }
 
 TEST_F(ExecuteTest, VanishedWindowIsLoggedAndNothingSent) {

@@ -1,7 +1,10 @@
 // The play loop over the real game screen, engine and executor, watching a
-// composed end-of-round screen on the fake desktop.
+// composed end-of-round screen on the fake desktop; and velmora's own window
+// beside it, where the user presses the play buttons.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/execute_actions.h"
@@ -25,7 +28,13 @@ class LivePlayTest : public ScanTest {
     Engine engine{ctx};
     FakeTimerHost timers{desk};
     WaitPump wait{[this] { return desk.TickMs(); }, [this](int ms) { desk.SleepMs(ms); },
-                  [this] { timers.FireDue(); }};
+                  [this] {
+                      timers.FireDue();
+                      if (onPump) {
+                          onPump();
+                      }
+                  }};
+    std::function<void()> onPump;
     ActionExecutor executor{game, wait};
     LiveGame live{game, engine, executor, desk};
     FakeLocalClock local{desk};
@@ -76,6 +85,52 @@ TEST_F(LivePlayTest, MonitorCountsTheRoundAndPlayHintPressesItsButton) {
         }
     }
     EXPECT_EQ(presses, 1);
+}
+
+// Play Hint clicked on velmora's window leaves the pointer resting there;
+// play is started from that spot, so it does not count as the user's hand.
+TEST_F(LivePlayTest, PlayStartedFromOurWindowIsNotHeldBackByThePointerRestingThere) {
+    Show(Composed(kPhaseMainYesDialog, {kPosMainButton, kPosConfirmButton, kPosFrameEdge}));
+    desk.SetForeground(window);
+    platform::WindowInfo info;
+    info.className = "velmora";
+    info.title = "Velmora";
+    info.origin = {1200, 100};
+    info.width = 300;
+    info.height = 330;
+    info.visible = true;
+    info.ownProcess = true;
+    desk.AddWindow(info);
+    desk.SetForeground(window);
+    controller.Start();
+    for (int tick = 0; tick < 6 && !game.IsLocated(); ++tick) {
+        timers.RunFor(kMonitorPeriodMs);
+    }
+    ASSERT_TRUE(game.IsLocated());
+
+    // An earlier gesture left the pointer elsewhere; the user then took it to
+    // the Play Hint button.
+    game.mouse().MoveMouseTo(20, 900);
+    const Point playHintButton{1350, 300};
+    desk.MoveUserPointer(playHintButton);
+    // Were play held back, the hand would leave after a while so the test ends.
+    int pumpsOnOurWindow = 0;
+    onPump = [&] {
+        if (game.mouse().PointerOnOwnWindow() && ++pumpsOnOurWindow == 20) {
+            desk.MoveUserPointer({20, 900});
+        }
+    };
+    desk.ClearRecords();
+    controller.PlayHint();
+    timers.RunFor(kFirstPlayTickMs);
+    onPump = nullptr;
+    EXPECT_FALSE(ctx.AutoPlayOn);
+    int presses = 0;
+    for (const platform::FakeInputEvent& e : desk.events()) {
+        presses += e.kind == platform::FakeInputEvent::Kind::ButtonDown ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 1) << "the one action of Play Hint";
+    EXPECT_EQ(desk.PointerPosition(), playHintButton) << "the pointer goes back where it rested";
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // Where velmora's window goes: onto a screen when its remembered place is
 // off every screen, and beside the game (right, else left, else below),
-// never over it, on one screen or two.
+// never over it, on one screen or two; where it was left, kept in the
+// settings file beside the other settings.
 
 #include <gtest/gtest.h>
 
 #include "play/placement.h"
+#include "play/saved_placement.h"
+#include "settings/config.h"
+#include "tests/util/test_support.h"
 
 namespace {
 
@@ -61,6 +65,60 @@ TEST(Placement, BesideTheGameRightElseLeftElseBelow) {
             EXPECT_FALSE(Overlaps(placed, c.game));
         }
     }
+}
+
+TEST(Placement, AvoidanceMovesOnAFirstStartThenOnlyWhenCovering) {
+    const Rect game{100, 50, 949, 750};
+    const Rect apart{1200, 400, 1426, 727};
+    const Rect over{300, 200, 526, 527};
+    const Point right{958, 50};
+    {
+        // A first start goes beside the game even from a place clear of it.
+        GameAvoidance avoidance(true);
+        EXPECT_EQ(avoidance.Next(apart, game, kTwoScreens), right);
+        EXPECT_EQ(avoidance.Next(apart, game, kTwoScreens), std::nullopt);
+        EXPECT_EQ(avoidance.Next(over, game, kTwoScreens), right);
+    }
+    {
+        // A remembered place clear of the game is the user's choice.
+        GameAvoidance avoidance(false);
+        EXPECT_EQ(avoidance.Next(apart, game, kTwoScreens), std::nullopt);
+        EXPECT_EQ(avoidance.Next(over, game, kTwoScreens), right);
+    }
+    {
+        // No room anywhere: it stays, and tries again when the game moves.
+        GameAvoidance avoidance(true);
+        const Rect everything{0, 0, 2879, 1023};
+        EXPECT_EQ(avoidance.Next(over, everything, kTwoScreens), std::nullopt);
+        EXPECT_EQ(avoidance.Next(over, everything, kTwoScreens), std::nullopt);
+        EXPECT_EQ(avoidance.Next(over, game, kTwoScreens), right);
+    }
+}
+
+TEST(Placement, TheSettingsFileKeepsWhereTheWindowWasLeft) {
+    TempFolder folder;
+    const std::string ini = folder.File("Korvalen.ini");
+    {
+        SCOPED_TRACE("no file: a first start, expanded");
+        const SavedPlacement none = LoadPlacement(ini);
+        EXPECT_EQ(none.corner, std::nullopt);
+        EXPECT_FALSE(none.collapsed);
+    }
+    folder.Write("Korvalen.ini", "[GENERAL]\r\nPlaySpeed:=3\r\n[VELMORA]\r\nWindowX:=40\r\n");
+    EXPECT_EQ(LoadPlacement(ini).corner, std::nullopt) << "one coordinate is no place";
+
+    // A monitor left of the main one has negative coordinates.
+    ASSERT_TRUE(SavePlacement(ini, {Point{-1500, 20}, true}));
+    const SavedPlacement left = LoadPlacement(ini);
+    EXPECT_EQ(left.corner, (Point{-1500, 20}));
+    EXPECT_TRUE(left.collapsed);
+    EXPECT_EQ(CConfig(ini).GetInt("GENERAL", "PlaySpeed:", 0), 3) << "other settings stay";
+
+    // Without a corner only the collapsed state is written.
+    ASSERT_TRUE(SavePlacement(ini, {std::nullopt, false}));
+    const SavedPlacement expanded = LoadPlacement(ini);
+    EXPECT_EQ(expanded.corner, (Point{-1500, 20}));
+    EXPECT_FALSE(expanded.collapsed);
 }
 
 } // namespace

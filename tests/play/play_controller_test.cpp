@@ -383,6 +383,35 @@ TEST_F(PlayTest, ACommandThatCannotRunSaysWhyFor3Seconds) {
     }
 }
 
+TEST_F(PlayTest, AWaylandSessionSaysTheBrowserMustRunWithX11) {
+    LogCatcher log;
+    controller.SetWaylandSession(true);
+    game.windowKnown = false;
+    game.located = false;
+    game.locateSucceeds = false;
+    controller.Start();
+    timers.RunFor(3 * kMonitorPeriodMs);
+    EXPECT_EQ(controller.lines().Text(kStatusLine), kStatusBrowserNotVisible);
+    EXPECT_EQ(log.CountContaining("--ozone-platform=x11"), 1);
+    EXPECT_EQ(log.CountContaining("MOZ_ENABLE_WAYLAND=0"), 1);
+    controller.ToggleAutoPlay();
+    EXPECT_FALSE(ctx.AutoPlayOn);
+    EXPECT_EQ(controller.lines().Text(kStatusLine), kStatusBrowserNotVisible);
+
+    // A window found but no game area in it is not the browser's fault.
+    game.windowKnown = true;
+    timers.RunFor(kRefusalShownMs + kMonitorPeriodMs);
+    EXPECT_EQ(controller.lines().Text(kStatusLine), kStatusSearching);
+    // Seen once, lost again: the advice is logged again.
+    game.locateSucceeds = true;
+    timers.RunFor(kMonitorPeriodMs);
+    game.windowKnown = false;
+    game.located = false;
+    game.locateSucceeds = false;
+    timers.RunFor(kMonitorPeriodMs);
+    EXPECT_EQ(log.CountContaining("--ozone-platform=x11"), 2);
+}
+
 // A stop key the test presses, or that another program holds.
 struct FakeStopKey : platform::StopKey {
     bool Register(const platform::KeyChord& chord, std::string* error) override {

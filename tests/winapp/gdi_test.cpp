@@ -1,5 +1,6 @@
 // The Windows front end's pictures on GDI: a bottom-up DIB copies the right
-// rectangle to the right place, clipped to the picture, and icons are made
+// rectangle to the right place, clipped to the picture, stretches to the
+// dialog's scale with its colours in place, and icons are made
 // from pictures of the pack, or without a pack from the program's own icon.
 
 #include <gtest/gtest.h>
@@ -106,6 +107,34 @@ TEST(DibPicture, AnEmptyPictureDrawsNothing) {
     Surface surface(4, 4);
     DibPicture().Draw(surface.dc(), 0, 0);
     EXPECT_EQ(surface.At(0, 0), Surface::kMarker);
+}
+
+TEST(DibPicture, ScaledCoversTheAskedSizeWithThePicturesColoursInPlace) {
+    // Left half red, right half blue: a 1.5 times larger copy keeps each half
+    // on its own side, whatever the stretching does at the seam.
+    Image image(8, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            image.setPixel(x, y, x < 4 ? MakeColour(200, 0, 0) : MakeColour(0, 0, 200));
+        }
+    }
+    const DibPicture picture(image);
+    const DibPicture scaled = picture.Scaled(12, 6);
+    ASSERT_EQ(scaled.width(), 12);
+    ASSERT_EQ(scaled.height(), 6);
+    Surface surface(12, 6);
+    scaled.Draw(surface.dc(), 0, 0);
+    for (int y = 0; y < 6; ++y) {
+        EXPECT_EQ(surface.At(1, y), 0xC80000u) << y;
+        EXPECT_EQ(surface.At(10, y), 0x0000C8u) << y;
+    }
+    EXPECT_EQ(surface.At(11, 5), 0x0000C8u);
+    EXPECT_TRUE(picture.Scaled(0, 6).empty());
+    EXPECT_TRUE(DibPicture().Scaled(12, 6).empty());
+    // At its own size it is the picture itself.
+    Surface same(8, 4);
+    picture.Scaled(8, 4).Draw(same.dc(), 0, 0);
+    EXPECT_EQ(same.At(7, 3), 0x0000C8u);
 }
 
 TEST(IconFromImage, MakesIconsOfPicturesOnly) {
