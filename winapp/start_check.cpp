@@ -5,8 +5,9 @@
 // held by this program at the start, the stop key must be reported taken.
 // A second run from a folder without the pack must say so on the status
 // line instead, open clamped onto the screen from a place off it, come back
-// from the tray where it was, and work the options' second page. With --shortcut it reads an installed copy's
-// Start-menu entry and starts what it names the way the shell does.
+// from the tray where it was, and work the options' second page. With
+// --shortcut it reads an installed copy's Start-menu entry and starts what it
+// names the way the shell does.
 //
 // Usage: velmora-start-check VELMORA_EXE SCRATCH_FOLDER [--screenshot FILE.bmp]
 //        velmora-start-check --shortcut LINK.lnk INSTALL_FOLDER [--screenshot FILE.bmp]
