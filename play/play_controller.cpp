@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 
+#include "screen/scaled_game.h"
 #include "state/game_phase.h"
 #include "state/signature.h"
 #include "util/geometry_ops.h"
@@ -144,6 +145,9 @@ void PlayController::Monitor() {
         MonitorTick();
     } else if (!game_.IsWindowKnown()) {
         ShowGameNotFound();
+    } else if (const int percent = game_.DetectedScalePercent(); percent != 0) {
+        scaledStatus_ = ScaledGameStatus(percent);
+        ShowStatus(scaledStatus_.c_str());
     } else if (!game_.IsLocated()) {
         ShowStatus(ctx_.ZoomResetPending ? kStatusSearchingZoom : kStatusSearching);
     }

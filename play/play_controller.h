@@ -178,6 +178,8 @@ class PlayController {
     platform::StopKey* stopKey_ = nullptr;
     bool refusalShown_ = false;
     bool waylandSession_ = false;
+    // The status line of a game seen at a scaled size, kept for ShowStatus.
+    std::string scaledStatus_;
     // The commands for an X11 browser were logged since the game was last seen.
     bool waylandHintLogged_ = false;
     std::uint32_t refusalTick_ = 0;

@@ -23,6 +23,10 @@ bool LiveGame::LocateGameArea() {
     return screen_.LocateGameArea();
 }
 
+int LiveGame::DetectedScalePercent() {
+    return screen_.DetectedScalePercent();
+}
+
 bool LiveGame::IsGameInFront() {
     return screen_.IsGameInFront();
 }

@@ -29,6 +29,9 @@ class PlayGame {
     virtual bool IsLocated() = 0;
     // One locate step; true when the game area was found.
     virtual bool LocateGameArea() = 0;
+    // The browser device scale in percent at which the game was seen while
+    // it could not be found at 100 %; 0 when none.
+    virtual int DetectedScalePercent() { return 0; }
     // Located, shown and the foreground window.
     virtual bool IsGameInFront() = 0;
     virtual void BringGameToFront() = 0;
@@ -63,6 +66,7 @@ class LiveGame : public PlayGame {
     bool IsWindowKnown() override;
     bool IsLocated() override;
     bool LocateGameArea() override;
+    int DetectedScalePercent() override;
     bool IsGameInFront() override;
     void BringGameToFront() override;
     bool IsPrimaryButtonDown() override;

@@ -56,6 +56,10 @@ class GameScreen {
     bool FindGameWindow();
     // One locate step: find the window, capture it, find and classify the game.
     bool LocateGameArea();
+    // The browser device scale in percent (125, 150, 200) at which the game
+    // was seen while the locate step could not find it at 100 %; 0 when the
+    // game is found, no window is known, or it was seen at no such scale.
+    int DetectedScalePercent() const { return detectedScalePercent_; }
     void SetProbeRects();
     // Ctrl+0 to a browser window; clears ZoomResetPending either way.
     void ResetBrowserZoom();
@@ -139,6 +143,9 @@ class GameScreen {
     void NextSearchSector();
     bool ClassifyScreen(const Rect& searchRect);
     void LocateFailed();
+    // Looks for the game at a scaled size in the current capture, at most
+    // once every kScaleCheckPeriodMs, and logs the fix once per new scale.
+    void CheckDeviceScale(std::uint32_t nowMs, const std::string& className);
 
     Context& ctx_;
     platform::Desktop& desktop_;
@@ -162,4 +169,7 @@ class GameScreen {
     FuzzyMemo fuzzyMemo_;
     // The outer size of the window whose cut capture was last logged.
     Point cutCaptureLoggedFor_{};
+    int detectedScalePercent_ = 0;
+    bool scaleChecked_ = false;
+    std::uint32_t scaleCheckTickMs_ = 0;
 };

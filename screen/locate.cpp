@@ -6,24 +6,24 @@
 #include <utility>
 
 #include "platform/window_rules.h"
+#include "screen/frame_anchor.h"
 #include "screen/game_screen.h"
+#include "screen/home_icon.h"
 #include "screen/page_area.h"
+#include "screen/scaled_game.h"
 #include "state/game_phase.h"
 #include "util/log.h"
 
 namespace {
 const Logger kLog("screen");
 
-// Template numbers and the tolerances they were made for.
-constexpr int kHomeIconTemplate = 988;
-constexpr int kHomeIconTolerance = 25;
-constexpr int kHomeIconPercent = 15;
-constexpr int kAnchorTolerance = 35;
-constexpr std::initializer_list<int> kFrameAnchorTemplates = {998, 997, 996};
-
 // A browser must have been in front this long before it gets Ctrl+0, so that
 // the keystroke reaches a page that has finished opening.
 constexpr std::uint32_t kZoomResetDelayMs = 3000;
+
+// The scaled searches cost tens of milliseconds: a lost game is looked for
+// at other scales only this often, not at every monitor tick.
+constexpr std::uint32_t kScaleCheckPeriodMs = 3000;
 
 constexpr int kPageWidth = 848;
 constexpr int kPageHeight = 600;
@@ -113,18 +113,7 @@ void GameScreen::SetProbeRects() {
 }
 
 bool GameScreen::AnchorTest(int ax, int ay) {
-    const Rect band{ax + 35, ay - 8, ax + 140, ay + 10};
-    if (CountColour(gameWindow, 0x212121, band, 5) < 50 &&
-        CountColour(gameWindow, 0x000000, band, 5) < 50) {
-        return false;
-    }
-    constexpr Colour kOrange = 0x0096FF;
-    if (CountColour(gameWindow, kOrange, {ax + 20, ay + 12, ax + 30, ay + 28},
-                    ctx_.MatchTolerance) >= 10) {
-        return true;
-    }
-    return CountColour(gameWindow, kOrange, {ax + 20, ay - 23, ax + 30, ay - 7},
-                       ctx_.MatchTolerance) >= 10;
+    return FrameAnchorTest(ctx_.WindowCapture, {ax, ay}, ctx_.MatchTolerance);
 }
 
 void GameScreen::NextSearchSector() {
@@ -243,6 +232,19 @@ void GameScreen::LocateFailed() {
     originY = 0;
 }
 
+void GameScreen::CheckDeviceScale(std::uint32_t nowMs, const std::string& className) {
+    if (scaleChecked_ && nowMs - scaleCheckTickMs_ < kScaleCheckPeriodMs) {
+        return;
+    }
+    scaleChecked_ = true;
+    scaleCheckTickMs_ = nowMs;
+    const int percent = FindScaledGame(ctx_.WindowCapture, ctx_.Templates).value_or(0);
+    if (percent != 0 && percent != detectedScalePercent_) {
+        kLog.info(ScaledGameFix(className, percent));
+    }
+    detectedScalePercent_ = percent;
+}
+
 bool GameScreen::LocateGameArea() {
     ctx_.GamePhase = kPhaseNone;
     const std::uint32_t now = clock_.TickMs();
@@ -255,12 +257,14 @@ bool GameScreen::LocateGameArea() {
     }
     if (!FindGameWindow()) {
         LocateFailed();
+        detectedScalePercent_ = 0;
         return false;
     }
     const auto info = desktop_.Describe(gameWindow);
     if (!info) {
         kLog.debug("the game window vanished during the locate step");
         LocateFailed();
+        detectedScalePercent_ = 0;
         return false;
     }
 
@@ -277,6 +281,8 @@ bool GameScreen::LocateGameArea() {
         kLog.info("game window: " + info->className + " \"" + info->title + "\"");
         ctx_.ZoomResetPending = true;
         ctx_.WindowAcquiredTick = now;
+        // A new window is looked at for a scaled game at once.
+        scaleChecked_ = false;
     }
 
     if (ctx_.ZoomResetPending && desktop_.ForegroundWindow() == gameWindow &&
@@ -295,14 +301,14 @@ bool GameScreen::LocateGameArea() {
     RefreshWindowCapture(gameWindow);
 
     ctx_.MatchTolerance = kHomeIconTolerance;
-    const auto home = FindTemplateFuzzyInRegion(gameWindow, kHomeIconTemplate, {w - 55, 70, w, 375},
+    const auto home = FindTemplateFuzzyInRegion(gameWindow, kHomeIconTemplate, HomeIconRect(w),
                                                 false, false, kHomeIconPercent);
     ctx_.HomeIconFound = home.has_value();
     if (home) {
         ctx_.HomeIconPoint = *home;
     }
 
-    ctx_.MatchTolerance = kAnchorTolerance;
+    ctx_.MatchTolerance = kFrameAnchorTolerance;
     ctx_.AnchorInLeftThird = false;
     for (const int number : kFrameAnchorTemplates) {
         const auto anchor = FindTemplateInRegion(gameWindow, number, searchRect);
@@ -311,6 +317,13 @@ bool GameScreen::LocateGameArea() {
         }
         ctx_.AnchorPoint = *anchor;
         if (AnchorTest(anchor->x, anchor->y)) {
+            // The frame's edge matches at any scale: a larger game is not played.
+            CheckDeviceScale(now, info->className);
+            if (detectedScalePercent_ != 0) {
+                LocateFailed();
+                ctx_.MatchTolerance = 0;
+                return false;
+            }
             ctx_.AnchorInLeftThird = anchor->x < w / 3;
             originX = anchor->x;
             originY = anchor->y;
@@ -328,9 +341,11 @@ bool GameScreen::LocateGameArea() {
         ctx_.GamePhase = kPhaseNone;
         ctx_.MatchTolerance = 0;
         ctx_.LastActionTick = clock_.TickMs();
+        CheckDeviceScale(now, info->className);
         return false;
     }
     ctx_.GameLocated = true;
     ctx_.MatchTolerance = 0;
+    detectedScalePercent_ = 0;
     return true;
 }

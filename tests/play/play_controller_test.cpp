@@ -256,14 +256,19 @@ TEST_F(PlayTest, MonitorStatusAndTheBugReportPause) {
         bool locatable;
         bool zoomPending;
         bool planRunning;
+        int scalePercent;
         const char* status;
     };
     const Case cases[] = {
-        {"no window", false, false, false, false, kStatusGameNotFound},
-        {"window, no game area", true, false, false, false, kStatusSearching},
-        {"window, zoom reset pending", true, false, true, false, kStatusSearchingZoom},
-        {"located", true, true, false, false, kStatusMonitoring},
-        {"located, planning", true, true, false, true, kStatusThinking},
+        {"no window", false, false, false, false, 0, kStatusGameNotFound},
+        {"window, no game area", true, false, false, false, 0, kStatusSearching},
+        {"window, zoom reset pending", true, false, true, false, 0, kStatusSearchingZoom},
+        {"window, game seen at 150 %", true, false, true, false, 150,
+         "Game drawn at 150 %: set the browser's scale to 100 %"},
+        {"window, game seen at 125 %", true, false, false, false, 125,
+         "Game drawn at 125 %: set the browser's scale to 100 %"},
+        {"located", true, true, false, false, 0, kStatusMonitoring},
+        {"located, planning", true, true, false, true, 0, kStatusThinking},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,12 +277,14 @@ TEST_F(PlayTest, MonitorStatusAndTheBugReportPause) {
         game.locateSucceeds = c.locatable;
         ctx.ZoomResetPending = c.zoomPending;
         ctx.PlanRunning = c.planRunning;
+        game.scalePercent = c.scalePercent;
         game.scans = 0;
         timers.RunFor(kMonitorPeriodMs);
         EXPECT_EQ(controller.lines().Text(kStatusLine), c.status);
         EXPECT_EQ(game.scans, c.locatable ? 1 : 0);
     }
     ctx.PlanRunning = false;
+    game.scalePercent = 0;
 
     // While the bug-report window is open: no scans, no status, the timer goes on.
     controller.lines().SetTextLine(kStatusLine, "untouched");

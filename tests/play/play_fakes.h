@@ -129,6 +129,8 @@ class ScriptedGame : public PlayGame {
     bool located = true;
     bool locateSucceeds = true;
     bool inFront = true;
+    // The device scale the game was seen at while not found; 0: none.
+    int scalePercent = 0;
     std::string signature = BlankSignature;
     // Run at every scan, e.g. to set the phase the scan would find.
     std::function<void()> onScan;
@@ -148,6 +150,7 @@ class ScriptedGame : public PlayGame {
     bool IsWindowKnown() override { return windowKnown; }
     bool IsLocated() override { return located; }
     bool LocateGameArea() override { return located = locateSucceeds; }
+    int DetectedScalePercent() override { return scalePercent; }
     bool IsGameInFront() override { return inFront; }
     void BringGameToFront() override { ++broughtToFront; }
     bool IsPrimaryButtonDown() override { return desk_.IsButtonHeld(platform::MouseButton::Left); }
