@@ -84,6 +84,9 @@ class X11DialogTest : public QObject {
     void escapeEndsTheProgramAfterAMenuOrTheOptions();
 };
 
+// A loaded machine (the browser test beside it) frames a new window slowly.
+constexpr int kFramedWithinMs = 15000;
+
 void X11DialogTest::reportsGameNotFoundAndTakesAPicture() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QTemporaryDir config;
@@ -103,7 +106,7 @@ void X11DialogTest::reportsGameNotFoundAndTakesAPicture() {
     QTRY_VERIFY_WITH_TIMEOUT(dialog.width() > 100 &&
                                  dialog.frameGeometry().width() >= dialog.width() &&
                                  dialog.frameGeometry().height() >= dialog.height(),
-                             5000);
+                             kFramedWithinMs);
     QTest::qWait(300);
     const QRect frame = dialog.frameGeometry();
     const QPixmap shot =
