@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by tools/run.sh, tools/soak.sh and the end-to-end test: starts the
+# Sourced by tools/run.sh, tools/soak.sh and the end-to-end tests: starts the
 # practice game's server, a browser showing it and velmora on $DISPLAY, and
 # presses AutoPlay with a real click once velmora has found the game.
 # Every process goes in a process group of its own and session_stop ends
@@ -13,8 +13,10 @@
 #                                  DIR/firefox-profile; sets session_browser
 #   session_start_velmora BIN DIR [private]
 #                                  velmora (private: a copy in DIR/velmora with
-#                                  its own settings and log); sets session_velmora,
-#                                  session_velmora_log and session_dialog
+#                                  its own settings and log, the settings file
+#                                  holding session_velmora_settings when that is
+#                                  set); sets session_velmora, session_velmora_log
+#                                  and session_dialog
 #   session_zoom_in                the page to 125 percent (Ctrl+plus twice)
 #   session_autoplay               waits for velmora to find the game, presses AutoPlay
 #   session_autoplay_button        prints where AutoPlay (STOP while playing) is: x y
@@ -22,6 +24,7 @@
 
 session_pids=()
 session_browser_flags=()
+session_velmora_settings=""
 session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 session_stop() {
@@ -100,7 +103,7 @@ session_start_firefox() {
   cat >"$profile/xulstore.json" <<'JSON'
 {"chrome://browser/content/browser.xhtml":{"main-window":{"screenX":"0","screenY":"0","width":"1000","height":"800","sizemode":"normal"}}}
 JSON
-  MOZ_ENABLE_WAYLAND=0 MOZ_CRASHREPORTER_DISABLE=1 setsid firefox --no-remote --new-instance \
+  MOZ_ENABLE_WAYLAND=0 MOZ_CRASHREPORTER_DISABLE=1 setsid firefox-esr --no-remote --new-instance \
     --profile "$profile" "$session_url" >"$dir/firefox.log" 2>&1 &
   session_pids+=($!)
   session_wait_for 60 xdotool search --name "^Practice game" || return 1
@@ -123,6 +126,9 @@ session_start_velmora() {
     mkdir -p "$folder"
     cp "$bin/velmora" "$bin/mps.txt" "$bin/questions.txt" "$folder/"
     ln -sfn "$bin/pack" "$folder/pack"
+    if [ -n "$session_velmora_settings" ]; then
+      printf '%s\n' "$session_velmora_settings" >"$folder/Korvalen.ini"
+    fi
   fi
   session_velmora_log=$dir/velmora.log
   (cd "$folder" && exec setsid ./velmora 2>"$session_velmora_log") &

@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_rounds.sh"
 
 e2e_name=firefox_e2e
-if ! command -v firefox-esr >/dev/null && ! command -v firefox >/dev/null; then
+if ! command -v firefox-esr >/dev/null; then
   echo "firefox_e2e: firefox-esr is not installed (tools/install-deps.sh installs it); skipped"
   exit 77
 fi
@@ -26,6 +26,8 @@ tmp=$(mktemp -d /tmp/velmora-firefox-XXXXXX)
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
+# The fastest play speed a user can choose: the same rounds in half the time.
+session_velmora_settings=$'[SPEED]\nPlaySpeed:=1'
 e2e_start_zoomed session_start_firefox
 e2e_play_rounds "$rounds" "$limit"
 grep -q "game window: firefox" "$tmp/velmora.log" || e2e_fail "velmora played a window that is not Firefox's"
