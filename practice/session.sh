@@ -13,10 +13,8 @@
 #                                  DIR/firefox-profile; sets session_browser
 #   session_start_velmora BIN DIR [private]
 #                                  velmora (private: a copy in DIR/velmora with
-#                                  its own settings and log, the settings file
-#                                  holding session_velmora_settings when that is
-#                                  set); sets session_velmora, session_velmora_log
-#                                  and session_dialog
+#                                  its own settings and log); sets session_velmora,
+#                                  session_velmora_log and session_dialog
 #   session_zoom_in                the page to 125 percent (Ctrl+plus twice)
 #   session_autoplay               waits for velmora to find the game, presses AutoPlay
 #   session_autoplay_button        prints where AutoPlay (STOP while playing) is: x y
@@ -24,7 +22,6 @@
 
 session_pids=()
 session_browser_flags=()
-session_velmora_settings=""
 session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 session_stop() {
@@ -126,9 +123,6 @@ session_start_velmora() {
     mkdir -p "$folder"
     cp "$bin/velmora" "$bin/mps.txt" "$bin/questions.txt" "$folder/"
     ln -sfn "$bin/pack" "$folder/pack"
-    if [ -n "$session_velmora_settings" ]; then
-      printf '%s\n' "$session_velmora_settings" >"$folder/Korvalen.ini"
-    fi
   fi
   session_velmora_log=$dir/velmora.log
   (cd "$folder" && exec setsid ./velmora 2>"$session_velmora_log") &

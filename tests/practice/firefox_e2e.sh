@@ -26,8 +26,6 @@ tmp=$(mktemp -d /tmp/velmora-firefox-XXXXXX)
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The fastest play speed a user can choose: the same rounds in half the time.
-session_velmora_settings=$'[SPEED]\nPlaySpeed:=1'
 e2e_start_zoomed session_start_firefox
 e2e_play_rounds "$rounds" "$limit"
 grep -q "game window: firefox" "$tmp/velmora.log" || e2e_fail "velmora played a window that is not Firefox's"
