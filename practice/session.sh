@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by tools/run.sh, tools/soak.sh and the end-to-end test: starts the
-# practice game's server, Chromium showing it and velmora on $DISPLAY, and
+# Sourced by tools/run.sh, tools/soak.sh and the end-to-end tests: starts the
+# practice game's server, a browser showing it and velmora on $DISPLAY, and
 # presses AutoPlay with a real click once velmora has found the game.
 # Every process goes in a process group of its own and session_stop ends
 # them all, newest first.
@@ -9,6 +9,8 @@
 #   session_start_game BIN DIR     the server; sets session_url
 #   session_start_browser DIR      Chromium on session_url, with session_browser_flags
 #                                  added; sets session_browser
+#   session_start_firefox DIR      Firefox ESR on session_url, in a fresh profile in
+#                                  DIR/firefox-profile; sets session_browser
 #   session_start_velmora BIN DIR [private]
 #                                  velmora (private: a copy in DIR/velmora with
 #                                  its own settings and log); sets session_velmora,
@@ -20,6 +22,7 @@
 
 session_pids=()
 session_browser_flags=()
+session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 session_stop() {
   local i
@@ -81,6 +84,24 @@ session_start_browser() {
     --disable-features=Translate --password-store=basic --force-device-scale-factor=1 \
     --force-color-profile=srgb --user-data-dir="$dir/profile" \
     --window-size=1000,800 --window-position=0,0 "$session_url" >"$dir/chromium.log" 2>&1 &
+  session_pids+=($!)
+  session_wait_for 60 xdotool search --name "^Practice game" || return 1
+  session_browser=$(xdotool search --name "^Practice game" | head -n 1)
+  timeout 5 xdotool windowactivate --sync "$session_browser" >/dev/null 2>&1 || true
+}
+
+# The same window as Chromium's, at the same place. The profile's prefs
+# (firefox-user.js) keep first-run pages and bars off the page, and the
+# window's size and place are the ones a profile remembers from a last run.
+session_start_firefox() {
+  local dir=$1 profile=$1/firefox-profile
+  mkdir -p "$profile"
+  cp "$session_dir/firefox-user.js" "$profile/user.js"
+  cat >"$profile/xulstore.json" <<'JSON'
+{"chrome://browser/content/browser.xhtml":{"main-window":{"screenX":"0","screenY":"0","width":"1000","height":"800","sizemode":"normal"}}}
+JSON
+  MOZ_ENABLE_WAYLAND=0 MOZ_CRASHREPORTER_DISABLE=1 setsid firefox-esr --no-remote --new-instance \
+    --profile "$profile" "$session_url" >"$dir/firefox.log" 2>&1 &
   session_pids+=($!)
   session_wait_for 60 xdotool search --name "^Practice game" || return 1
   session_browser=$(xdotool search --name "^Practice game" | head -n 1)

@@ -11,7 +11,7 @@ PACKAGES=(
   libx11-dev libxext-dev libxtst-dev libxi-dev libxrandr-dev
   xvfb openbox xdotool x11-utils curl weston xwayland
   libopencv-dev
-  chromium
+  chromium firefox-esr
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-multimedia-dev
   libcurl4-openssl-dev ca-certificates openssl
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
