@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/window_rules.h"
 #include "screen/frame_anchor.h"
@@ -81,6 +82,28 @@ const ClassificationRow kClassification[] = {
     {{214}, 25, {0, 0}, kPhaseFrame, {}},
     {{218, 217}, 15, {0, 0}, kPhaseLightBlueBar, {}},
 };
+
+// Looser tolerances than this find a picture in too many places once the
+// scaled-game search has tried each scale and phase.
+constexpr int kScaledScreenAnchorMaxTolerance = 25;
+
+// The screens' anchor templates the scaled-game search takes: those of the
+// strict rows.
+const std::vector<ScreenAnchor>& ScreenAnchors() {
+    static const std::vector<ScreenAnchor> anchors = [] {
+        std::vector<ScreenAnchor> strict;
+        for (const auto& row : kClassification) {
+            if (row.tolerance > kScaledScreenAnchorMaxTolerance) {
+                continue;
+            }
+            for (const int number : row.templates) {
+                strict.push_back({number, row.tolerance});
+            }
+        }
+        return strict;
+    }();
+    return anchors;
+}
 
 struct ProbeOffset {
     int index;
@@ -238,7 +261,8 @@ void GameScreen::CheckDeviceScale(std::uint32_t nowMs, const std::string& classN
     }
     scaleChecked_ = true;
     scaleCheckTickMs_ = nowMs;
-    const int percent = FindScaledGame(ctx_.WindowCapture, ctx_.Templates).value_or(0);
+    const int percent =
+        FindScaledGame(ctx_.WindowCapture, ctx_.Templates, ScreenAnchors()).value_or(0);
     if (percent != 0 && percent != detectedScalePercent_) {
         kLog.info(ScaledGameFix(className, percent));
     }
