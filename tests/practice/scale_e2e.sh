@@ -58,6 +58,9 @@ for factor in 1.25 1.5 2; do
   timeout 5 xdotool windowactivate --sync "$session_dialog" >/dev/null 2>&1 || true
   refusals=$(grep -c "AutoPlay stays off" "$tmp/velmora.log")
   read -r play_x play_y < <(session_autoplay_button)
+  # The pointer still rests on the button from the last scale: a move
+  # --sync to where it already is waits for a motion that never comes.
+  xdotool mousemove --sync "$play_x" $((play_y + 30))
   xdotool mousemove --sync "$play_x" "$play_y" click 1
   session_wait_for 5 refused "$refusals" || fail "AutoPlay did not stay off at $percent percent"
   sleep 1 # a press already sent would reach the game
