@@ -25,6 +25,10 @@ constexpr std::uint32_t kZoomResetDelayMs = 3000;
 // The scaled searches cost tens of milliseconds: a lost game is looked for
 // at other scales only this often, not at every monitor tick.
 constexpr std::uint32_t kScaleCheckPeriodMs = 3000;
+// A page that showed no game at any scale costs half a second a look: once
+// a window has been watched this long, it is looked at only this often.
+constexpr std::uint32_t kScaleCheckEagerMs = 30000;
+constexpr std::uint32_t kScaleCheckIdlePeriodMs = 15000;
 
 constexpr int kPageWidth = 848;
 constexpr int kPageHeight = 600;
@@ -256,7 +260,10 @@ void GameScreen::LocateFailed() {
 }
 
 void GameScreen::CheckDeviceScale(std::uint32_t nowMs, const std::string& className) {
-    if (scaleChecked_ && nowMs - scaleCheckTickMs_ < kScaleCheckPeriodMs) {
+    const bool idle =
+        detectedScalePercent_ == 0 && nowMs - ctx_.WindowAcquiredTick >= kScaleCheckEagerMs;
+    const std::uint32_t periodMs = idle ? kScaleCheckIdlePeriodMs : kScaleCheckPeriodMs;
+    if (scaleChecked_ && nowMs - scaleCheckTickMs_ < periodMs) {
         return;
     }
     scaleChecked_ = true;

@@ -106,4 +106,25 @@ TEST_F(PracticeScaleTest, PracticePageToldByItsScreenAnchor) {
     }
 }
 
+// A window that has shown no game at any scale for half a minute is looked
+// at less often: a scaled game shown there later is told at the next of
+// those looks, not at once.
+TEST_F(PracticeScaleTest, AWindowWithoutAGameIsLookedAtLessOften) {
+    practice::PracticeGame practice(ctx.Templates);
+    constexpr double kFactor = 1.5;
+    constexpr int kBarPx = 130;
+    const Image scaled = PixelatedPage(practice.Render(), kFactor, kBarPx, 1501, 1201);
+    ShowPicture(PixelatedPage(Image{}, kFactor, kBarPx, 1501, 1201));
+    EXPECT_FALSE(game.LocateGameArea());
+    desk.AdvanceMs(31000);
+    EXPECT_FALSE(game.LocateGameArea());
+    *desk.Pixels(window) = scaled;
+    desk.AdvanceMs(3000);
+    EXPECT_FALSE(game.LocateGameArea());
+    EXPECT_EQ(game.DetectedScalePercent(), 0) << "looked at again after 3 s";
+    desk.AdvanceMs(12000);
+    EXPECT_FALSE(game.LocateGameArea());
+    EXPECT_EQ(game.DetectedScalePercent(), 150);
+}
+
 } // namespace
