@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -22,8 +23,8 @@ const Logger kLog("screen");
 // the keystroke reaches a page that has finished opening.
 constexpr std::uint32_t kZoomResetDelayMs = 3000;
 
-// The scaled searches cost tens of milliseconds: a lost game is looked for
-// at other scales only this often, not at every monitor tick.
+// The scaled searches cost a few hundred milliseconds: a lost game is looked
+// for at other scales only this often, not at every monitor tick.
 constexpr std::uint32_t kScaleCheckPeriodMs = 3000;
 // A page that showed no game at any scale costs half a second a look: once
 // a window has been watched this long, it is looked at only this often.
@@ -259,7 +260,8 @@ void GameScreen::LocateFailed() {
     originY = 0;
 }
 
-void GameScreen::CheckDeviceScale(std::uint32_t nowMs, const std::string& className) {
+void GameScreen::CheckDeviceScale(std::uint32_t nowMs, const std::string& className,
+                                  bool screenAnchors) {
     const bool idle =
         detectedScalePercent_ == 0 && nowMs - ctx_.WindowAcquiredTick >= kScaleCheckEagerMs;
     const std::uint32_t periodMs = idle ? kScaleCheckIdlePeriodMs : kScaleCheckPeriodMs;
@@ -269,7 +271,10 @@ void GameScreen::CheckDeviceScale(std::uint32_t nowMs, const std::string& classN
     scaleChecked_ = true;
     scaleCheckTickMs_ = nowMs;
     const int percent =
-        FindScaledGame(ctx_.WindowCapture, ctx_.Templates, ScreenAnchors()).value_or(0);
+        FindScaledGame(ctx_.WindowCapture, ctx_.Templates,
+                       screenAnchors ? std::span<const ScreenAnchor>(ScreenAnchors())
+                                     : std::span<const ScreenAnchor>())
+            .value_or(0);
     if (percent != 0 && percent != detectedScalePercent_) {
         kLog.info(ScaledGameFix(className, percent));
     }
@@ -349,7 +354,9 @@ bool GameScreen::LocateGameArea() {
         ctx_.AnchorPoint = *anchor;
         if (AnchorTest(anchor->x, anchor->y)) {
             // The frame's edge matches at any scale: a larger game is not played.
-            CheckDeviceScale(now, info->className);
+            // Only the frame and its icon tell it here, lest a screen's mark
+            // found in a sampled capture stop a game at 100 %.
+            CheckDeviceScale(now, info->className, false);
             if (detectedScalePercent_ != 0) {
                 LocateFailed();
                 ctx_.MatchTolerance = 0;
@@ -372,7 +379,7 @@ bool GameScreen::LocateGameArea() {
         ctx_.GamePhase = kPhaseNone;
         ctx_.MatchTolerance = 0;
         ctx_.LastActionTick = clock_.TickMs();
-        CheckDeviceScale(now, info->className);
+        CheckDeviceScale(now, info->className, true);
         return false;
     }
     ctx_.GameLocated = true;
