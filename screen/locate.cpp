@@ -1,6 +1,7 @@
 // One locate step: find the game window, capture it, find the game frame or a
 // screen's anchor template, set the game area's origin and the screen class.
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -88,24 +89,25 @@ const ClassificationRow kClassification[] = {
     {{218, 217}, 15, {0, 0}, kPhaseLightBlueBar, {}},
 };
 
-// Looser tolerances than this find a picture in too many places once the
-// scaled-game search has tried each scale and phase.
-constexpr int kScaledScreenAnchorMaxTolerance = 25;
+// The screens whose marks the scaled-game search takes: the dialogs and
+// boards a round opens and closes with. Each mark costs that search a
+// look at every scale and phase, so the mini-games' many are left out.
+constexpr int kScaledScreenPhases[] = {kPhaseBluePanel, kPhaseOkDialog, kPhaseTileBoard,
+                                       kPhaseYesDialog, kPhaseContinue};
 
-// The screens' anchor templates the scaled-game search takes: those of the
-// strict rows.
 const std::vector<ScreenAnchor>& ScreenAnchors() {
     static const std::vector<ScreenAnchor> anchors = [] {
-        std::vector<ScreenAnchor> strict;
+        std::vector<ScreenAnchor> taken;
         for (const auto& row : kClassification) {
-            if (row.tolerance > kScaledScreenAnchorMaxTolerance) {
+            if (std::find(std::begin(kScaledScreenPhases), std::end(kScaledScreenPhases),
+                          row.phase) == std::end(kScaledScreenPhases)) {
                 continue;
             }
             for (const int number : row.templates) {
-                strict.push_back({number, row.tolerance});
+                taken.push_back({number, row.tolerance});
             }
         }
-        return strict;
+        return taken;
     }();
     return anchors;
 }
