@@ -8,7 +8,8 @@
 #   session_start_trap DIR         a desktop window under everything that logs presses
 #   session_start_game BIN DIR     the server; sets session_url
 #   session_start_browser DIR      Chromium on session_url, with session_browser_flags
-#                                  added; sets session_browser
+#                                  added, drawing at session_device_scale (1 unless
+#                                  set); sets session_browser
 #   session_start_firefox DIR      Firefox ESR on session_url, in a fresh profile in
 #                                  DIR/firefox-profile; sets session_browser
 #   session_start_velmora BIN DIR [private]
@@ -23,6 +24,7 @@
 session_pids=()
 session_browser_flags=()
 session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+session_device_scale=1
 
 session_stop() {
   local i
@@ -81,7 +83,7 @@ session_start_browser() {
   fi
   setsid chromium "${flags[@]}" --disable-gpu --no-first-run --no-default-browser-check \
     --disable-background-networking --disable-component-update --disable-sync \
-    --disable-features=Translate --password-store=basic --force-device-scale-factor=1 \
+    --disable-features=Translate --password-store=basic --force-device-scale-factor="$session_device_scale" \
     --force-color-profile=srgb --user-data-dir="$dir/profile" \
     --window-size=1000,800 --window-position=0,0 "$session_url" >"$dir/chromium.log" 2>&1 &
   session_pids+=($!)

@@ -144,8 +144,11 @@ class GameScreen {
     bool ClassifyScreen(const Rect& searchRect);
     void LocateFailed();
     // Looks for the game at a scaled size in the current capture, at most
-    // once every kScaleCheckPeriodMs, and logs the fix once per new scale.
-    void CheckDeviceScale(std::uint32_t nowMs, const std::string& className);
+    // once every kScaleCheckPeriodMs (kScaleCheckIdlePeriodMs once a window
+    // watched for kScaleCheckEagerMs shows none), and logs the fix once per
+    // new scale. screenAnchors: the screens' own marks count too, not only
+    // the frame and its home icon.
+    void CheckDeviceScale(std::uint32_t nowMs, const std::string& className, bool screenAnchors);
 
     Context& ctx_;
     platform::Desktop& desktop_;

@@ -1,9 +1,12 @@
 // One locate step: find the game window, capture it, find the game frame or a
 // screen's anchor template, set the game area's origin and the screen class.
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "platform/window_rules.h"
 #include "screen/frame_anchor.h"
@@ -21,9 +24,13 @@ const Logger kLog("screen");
 // the keystroke reaches a page that has finished opening.
 constexpr std::uint32_t kZoomResetDelayMs = 3000;
 
-// The scaled searches cost tens of milliseconds: a lost game is looked for
-// at other scales only this often, not at every monitor tick.
+// The scaled searches cost a few hundred milliseconds: a lost game is looked
+// for at other scales only this often, not at every monitor tick.
 constexpr std::uint32_t kScaleCheckPeriodMs = 3000;
+// A page that showed no game at any scale costs half a second a look: once
+// a window has been watched this long, it is looked at only this often.
+constexpr std::uint32_t kScaleCheckEagerMs = 30000;
+constexpr std::uint32_t kScaleCheckIdlePeriodMs = 15000;
 
 constexpr int kPageWidth = 848;
 constexpr int kPageHeight = 600;
@@ -81,6 +88,29 @@ const ClassificationRow kClassification[] = {
     {{214}, 25, {0, 0}, kPhaseFrame, {}},
     {{218, 217}, 15, {0, 0}, kPhaseLightBlueBar, {}},
 };
+
+// The screens whose marks the scaled-game search takes: the dialogs and
+// boards a round opens and closes with. Each mark costs that search a
+// look at every scale and phase, so the mini-games' many are left out.
+constexpr int kScaledScreenPhases[] = {kPhaseBluePanel, kPhaseOkDialog, kPhaseTileBoard,
+                                       kPhaseYesDialog, kPhaseContinue};
+
+const std::vector<ScreenAnchor>& ScreenAnchors() {
+    static const std::vector<ScreenAnchor> anchors = [] {
+        std::vector<ScreenAnchor> taken;
+        for (const auto& row : kClassification) {
+            if (std::find(std::begin(kScaledScreenPhases), std::end(kScaledScreenPhases),
+                          row.phase) == std::end(kScaledScreenPhases)) {
+                continue;
+            }
+            for (const int number : row.templates) {
+                taken.push_back({number, row.tolerance});
+            }
+        }
+        return taken;
+    }();
+    return anchors;
+}
 
 struct ProbeOffset {
     int index;
@@ -232,13 +262,21 @@ void GameScreen::LocateFailed() {
     originY = 0;
 }
 
-void GameScreen::CheckDeviceScale(std::uint32_t nowMs, const std::string& className) {
-    if (scaleChecked_ && nowMs - scaleCheckTickMs_ < kScaleCheckPeriodMs) {
+void GameScreen::CheckDeviceScale(std::uint32_t nowMs, const std::string& className,
+                                  bool screenAnchors) {
+    const bool idle =
+        detectedScalePercent_ == 0 && nowMs - ctx_.WindowAcquiredTick >= kScaleCheckEagerMs;
+    const std::uint32_t periodMs = idle ? kScaleCheckIdlePeriodMs : kScaleCheckPeriodMs;
+    if (scaleChecked_ && nowMs - scaleCheckTickMs_ < periodMs) {
         return;
     }
     scaleChecked_ = true;
     scaleCheckTickMs_ = nowMs;
-    const int percent = FindScaledGame(ctx_.WindowCapture, ctx_.Templates).value_or(0);
+    const int percent =
+        FindScaledGame(ctx_.WindowCapture, ctx_.Templates,
+                       screenAnchors ? std::span<const ScreenAnchor>(ScreenAnchors())
+                                     : std::span<const ScreenAnchor>())
+            .value_or(0);
     if (percent != 0 && percent != detectedScalePercent_) {
         kLog.info(ScaledGameFix(className, percent));
     }
@@ -318,7 +356,9 @@ bool GameScreen::LocateGameArea() {
         ctx_.AnchorPoint = *anchor;
         if (AnchorTest(anchor->x, anchor->y)) {
             // The frame's edge matches at any scale: a larger game is not played.
-            CheckDeviceScale(now, info->className);
+            // Only the frame and its icon tell it here, lest a screen's mark
+            // found in a sampled capture stop a game at 100 %.
+            CheckDeviceScale(now, info->className, false);
             if (detectedScalePercent_ != 0) {
                 LocateFailed();
                 ctx_.MatchTolerance = 0;
@@ -341,7 +381,7 @@ bool GameScreen::LocateGameArea() {
         ctx_.GamePhase = kPhaseNone;
         ctx_.MatchTolerance = 0;
         ctx_.LastActionTick = clock_.TickMs();
-        CheckDeviceScale(now, info->className);
+        CheckDeviceScale(now, info->className, true);
         return false;
     }
     ctx_.GameLocated = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <numeric>
 
 #include "screen/frame_anchor.h"
 #include "screen/home_icon.h"
@@ -37,6 +38,43 @@ bool HasHomeIcon(const Image& picture, TemplatePack& pack) {
         .has_value();
 }
 
+// Device pixels after which the pixel grid of a page drawn at percent
+// repeats: 5 at 125 % (4 page pixels), 3 at 150 %, 2 at 200 %.
+int PeriodPx(int percent) {
+    return percent / std::gcd(percent, static_cast<int>(kPercentPerUnit));
+}
+
+bool HasScreenAnchor(const Image& picture, TemplatePack& pack,
+                     std::span<const ScreenAnchor> anchors) {
+    for (const ScreenAnchor& anchor : anchors) {
+        const Image* tmpl = pack.Get(anchor.templateNumber);
+        if (tmpl && FindTemplate(picture, *tmpl, anchor.tolerance)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A pixelated page sampled back from a phase one pixel off its own still
+// comes back whole, so every other phase of the grid is enough.
+constexpr int kPhaseStepPx = 2;
+
+// The page's pixels begin where the browser's own bar ends, at any phase of
+// the scale's grid.
+bool HasSampledScreenAnchor(const Image& capture, TemplatePack& pack, int percent,
+                            std::span<const ScreenAnchor> anchors) {
+    const int period = PeriodPx(percent);
+    for (int y = 0; y < period; y += kPhaseStepPx) {
+        for (int x = 0; x < period; x += kPhaseStepPx) {
+            const Image back = DownscaleBySampling(capture, percent / kPercentPerUnit, {x, y});
+            if (HasScreenAnchor(back, pack, anchors)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool Contains(std::string text, const std::string& part) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -55,7 +93,8 @@ const char* const kFirefoxFix = "Firefox: set layout.css.devPixelsPerPx to 1.0 i
 
 } // namespace
 
-std::optional<int> FindScaledGame(const Image& capture, TemplatePack& pack) {
+std::optional<int> FindScaledGame(const Image& capture, TemplatePack& pack,
+                                  std::span<const ScreenAnchor> screenAnchors) {
     // At 100 % the frame's edge alone would also match a larger frame.
     if (capture.empty() ||
         (HasFrameAnchor(capture, pack, kFrameAnchorTolerance) && HasHomeIcon(capture, pack))) {
@@ -64,6 +103,10 @@ std::optional<int> FindScaledGame(const Image& capture, TemplatePack& pack) {
     for (const int percent : kDeviceScalesPercent) {
         const Image down = DownscaleByArea(capture, percent / kPercentPerUnit);
         if (HasFrameAnchor(down, pack, kScaledAnchorTolerance) && HasHomeIcon(down, pack)) {
+            return percent;
+        }
+        if (!screenAnchors.empty() &&
+            HasSampledScreenAnchor(capture, pack, percent, screenAnchors)) {
             return percent;
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 // Telling a game drawn at a browser device scale other than 100 %: the
-// game frame's anchor is sought in the window's capture scaled back down by
-// each common scale. Only detection; nothing is played at a scaled size.
+// game frame's anchor, and the anchors of the game's screens, are sought in
+// the window's capture scaled back down by each common scale. Only
+// detection; nothing is played at a scaled size.
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "screen/image/image.h"
@@ -20,11 +22,21 @@ inline constexpr int kScaledAnchorTolerance = 64;
 inline constexpr int kScaledHomeIconTolerance = 80;
 inline constexpr int kScaledHomeIconPercent = 10;
 
+// A template that marks one of the game's screens, with the per-channel
+// tolerance it is searched with.
+struct ScreenAnchor {
+    int templateNumber = 0;
+    int tolerance = 0;
+};
+
 // The device scale (125, 150 or 200) at which capture, once scaled down by
-// it, shows the game frame's anchor on the frame and the home icon; nothing
-// when both are found at 100 %, at none of the scales, or the capture is
-// empty. Missing templates are not found.
-std::optional<int> FindScaledGame(const Image& capture, TemplatePack& pack);
+// it, shows the game frame's anchor on the frame and the home icon, or, once
+// sampled back at that scale from any pixel phase, one of screenAnchors;
+// nothing when the frame and icon are found at 100 %, nothing is found at
+// any of the scales, or the capture is empty. Missing templates are not
+// found.
+std::optional<int> FindScaledGame(const Image& capture, TemplatePack& pack,
+                                  std::span<const ScreenAnchor> screenAnchors = {});
 
 // The status line for a game seen at percent:
 // "Game drawn at <percent> %: set the browser's scale to 100 %".

@@ -114,6 +114,9 @@ class Connection {
     // The server is XWayland: its root holds no picture of the windows, so
     // each window is read from its own drawable. Asked once.
     bool RootHoldsNoPicture();
+    // Reads each window from its own drawable (true) or from the root
+    // (false) from now on, whatever the server is; for measuring the two.
+    void ReadWindowsFromOwnDrawables(bool own) { rootless_ = own; }
 
     // Windows of ours drawn over the game (the hint ring). Captures and
     // window lookups on this connection look through them.

@@ -1,5 +1,6 @@
 // The area average is done in two passes, across then down, with each output
-// pixel's source spans and weights worked out once per column and per row.
+// pixel's source spans and weights worked out once per column and per row;
+// the sampling works out its source column and row once each.
 
 #include "screen/image/downscale.h"
 
@@ -97,6 +98,38 @@ Image DownscaleByArea(const Image& source, double factor) {
         std::uint8_t* out = result.row(y);
         for (std::size_t i = 0; i < stride; ++i) {
             out[i] = Rounded(sum[i]);
+        }
+    }
+    return result;
+}
+
+Image DownscaleBySampling(const Image& source, double factor, Point phase) {
+    if (!(factor > 1.0) || source.empty() || phase.x < 0 || phase.y < 0) {
+        return {};
+    }
+    const int outW = static_cast<int>((source.width() - phase.x) / factor);
+    const int outH = static_cast<int>((source.height() - phase.y) / factor);
+    if (outW <= 0 || outH <= 0) {
+        return {};
+    }
+    constexpr double kMiddle = 0.5;
+    std::vector<int> columns(static_cast<std::size_t>(outW));
+    for (int x = 0; x < outW; ++x) {
+        columns[static_cast<std::size_t>(x)] = std::min(
+            source.width() - 1, phase.x + static_cast<int>(std::floor((x + kMiddle) * factor)));
+    }
+    Image result = Image::ForOverwrite(outW, outH);
+    for (int y = 0; y < outH; ++y) {
+        const int from = std::min(source.height() - 1,
+                                  phase.y + static_cast<int>(std::floor((y + kMiddle) * factor)));
+        const std::uint8_t* in = source.row(from);
+        std::uint8_t* out = result.row(y);
+        for (int x = 0; x < outW; ++x) {
+            const std::uint8_t* p =
+                in + static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]) * 3;
+            out[x * 3] = p[0];
+            out[x * 3 + 1] = p[1];
+            out[x * 3 + 2] = p[2];
         }
     }
     return result;

@@ -47,6 +47,24 @@ Image UpscaleBilinear(const Image& source, double factor) {
     return out;
 }
 
+// The picture drawn factor times larger pixelated, as a browser draws an
+// image with image-rendering: pixelated: each pixel shows the source pixel
+// under its middle.
+Image UpscalePixelated(const Image& source, double factor) {
+    constexpr double kMiddle = 0.5;
+    const int w = static_cast<int>(std::ceil(source.width() * factor));
+    const int h = static_cast<int>(std::ceil(source.height() * factor));
+    Image out(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::min(source.height() - 1, static_cast<int>((y + kMiddle) / factor));
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::min(source.width() - 1, static_cast<int>((x + kMiddle) / factor));
+            std::copy_n(source.row(sy) + sx * 3, 3, out.row(y) + x * 3);
+        }
+    }
+    return out;
+}
+
 class ScaledGameTest : public ::testing::Test {
   protected:
     Image Compose(int phase) {
@@ -117,7 +135,9 @@ TEST(ScaledGameTexts, StatusAndFixes) {
 
 // Not a check: prints, for each scale, whether the detector tells it and
 // how many of the screens' anchor templates and of all templates a composed
-// screen shows are still found once it is drawn larger and scaled back.
+// screen shows are still found once it is drawn larger and scaled back: a
+// smooth (bilinear) drawing scaled back by area average and by sampling,
+// and a pixelated drawing sampled back.
 // Run with --gtest_also_run_disabled_tests.
 TEST_F(ScaledGameTest, DISABLED_SurveyOfTemplatesAfterScalingBack) {
     struct Screen {
@@ -126,37 +146,45 @@ TEST_F(ScaledGameTest, DISABLED_SurveyOfTemplatesAfterScalingBack) {
     };
     const Screen screens[] = {{1, 25}, {23, 25}, {2, 25}, {20, 25}, {4, 15},
                               {5, 60}, {6, 50},  {7, 35}, {8, 15},  {16, 25}};
+    enum class Way { SmoothArea, SmoothSampled, PixelatedSampled };
+    const char* const wayNames[] = {"smooth, area average", "smooth, sampled",
+                                    "pixelated, sampled"};
     constexpr int kSurveyTolerance = 25;
-    for (const double factor : {1.0, 1.25, 1.5, 2.0}) {
-        int anchors = 0;
-        int anchorsBack = 0;
-        int shown = 0;
-        int shownBack = 0;
-        for (const Screen& screen : screens) {
-            const Image window = Compose(screen.phase);
-            const Image back =
-                factor == 1.0 ? window : DownscaleByArea(UpscaleBilinear(window, factor), factor);
-            const Image* anchor = pack_.Get(AnchorTemplateFor(screen.phase, 0));
-            if (anchor && FindTemplate(window, *anchor, screen.tolerance)) {
-                ++anchors;
-                anchorsBack += FindTemplate(back, *anchor, screen.tolerance) ? 1 : 0;
-            }
-            for (const TemplateInfo& known : KnownTemplates()) {
-                const Image* tmpl = pack_.Get(known.number);
-                if (tmpl && tmpl->width() * tmpl->height() > 1 &&
-                    FindTemplate(window, *tmpl, kSurveyTolerance)) {
-                    ++shown;
-                    shownBack += FindTemplate(back, *tmpl, kSurveyTolerance) ? 1 : 0;
+    for (const double factor : {1.25, 1.5, 2.0}) {
+        for (const Way way : {Way::SmoothArea, Way::SmoothSampled, Way::PixelatedSampled}) {
+            int anchors = 0;
+            int anchorsBack = 0;
+            int shown = 0;
+            int shownBack = 0;
+            for (const Screen& screen : screens) {
+                const Image window = Compose(screen.phase);
+                Image back;
+                if (way == Way::SmoothArea) {
+                    back = DownscaleByArea(UpscaleBilinear(window, factor), factor);
+                } else if (way == Way::SmoothSampled) {
+                    back = DownscaleBySampling(UpscaleBilinear(window, factor), factor, {0, 0});
+                } else {
+                    back = DownscaleBySampling(UpscalePixelated(window, factor), factor, {0, 0});
+                }
+                const Image* anchor = pack_.Get(AnchorTemplateFor(screen.phase, 0));
+                if (anchor && FindTemplate(window, *anchor, screen.tolerance)) {
+                    ++anchors;
+                    anchorsBack += FindTemplate(back, *anchor, screen.tolerance) ? 1 : 0;
+                }
+                for (const TemplateInfo& known : KnownTemplates()) {
+                    const Image* tmpl = pack_.Get(known.number);
+                    if (tmpl && tmpl->width() * tmpl->height() > 1 &&
+                        FindTemplate(window, *tmpl, kSurveyTolerance)) {
+                        ++shown;
+                        shownBack += FindTemplate(back, *tmpl, kSurveyTolerance) ? 1 : 0;
+                    }
                 }
             }
+            std::printf("scale %3d %%, %s: screen anchors found after scaling back %d of %d; "
+                        "templates %d of %d\n",
+                        static_cast<int>(std::lround(factor * 100)),
+                        wayNames[static_cast<int>(way)], anchorsBack, anchors, shownBack, shown);
         }
-        const Image frame = Compose(kPhaseFrame);
-        const auto told =
-            FindScaledGame(factor == 1.0 ? frame : UpscaleBilinear(frame, factor), pack_);
-        std::printf("scale %3d %%: told %d; screen anchors found after scaling back %d of %d; "
-                    "templates %d of %d\n",
-                    static_cast<int>(std::lround(factor * 100)), told.value_or(100), anchorsBack,
-                    anchors, shownBack, shown);
     }
 }
 
