@@ -109,6 +109,11 @@ class CBaseTemplateDlg : public CSkinDialog {
     // The program options; on OK the settings are read again and the window
     // goes to the topmost band or leaves it as AlwaysOnTop says.
     void OpenOptions();
+    // Switches learning from the player's play, saves it to the settings
+    // file (a failed write is a notice) and ticks the menu item.
+    void SetLearnFromPlay(bool on);
+    // The menu item's tick follows LearnFromPlay.
+    void ShowLearnFromPlay();
     // Every command of the menu bar and the tray menu.
     void OnCommand(Command id);
     // The About box, modal.

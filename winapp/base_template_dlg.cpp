@@ -14,7 +14,9 @@
 #include "play/hint_ring.h"
 #include "play/saved_placement.h"
 #include "play/text_lines.h"
+#include "settings/config.h"
 #include "settings/load_settings.h"
+#include "settings/own_keys.h"
 #include "util/executable.h"
 #include "util/log.h"
 #include "util/paths.h"
@@ -260,6 +262,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     LoadSettings(ctx_, IniPath());
     ApplyAlwaysOnTop();
+    ShowLearnFromPlay();
     if (ctx_.AlwaysOnTop) {
         SetForegroundWindow(hwnd_);
     }
@@ -583,6 +586,9 @@ void CBaseTemplateDlg::OnCommand(int id) {
     case ID_CHECK_FOR_UPDATES:
         CheckForUpdates(std::nullopt);
         break;
+    case ID_LEARN_FROM_PLAY:
+        SetLearnFromPlay(!ctx_.LearnFromPlay);
+        break;
     case ID_REQUEST_FEATURE:
         OpenWebAddress(LoadAddresses(IniPath()).featureRequest,
                        "the feature request page (FeatureRequest:)");
@@ -788,7 +794,24 @@ void CBaseTemplateDlg::OpenOptions() {
     }
     LoadSettings(ctx_, IniPath());
     ApplyAlwaysOnTop();
+    ShowLearnFromPlay();
     controller_->UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
+}
+
+void CBaseTemplateDlg::SetLearnFromPlay(bool on) {
+    ctx_.LearnFromPlay = on;
+    if (!CConfig(IniPath()).WriteString(keys::kVelmoraSection, keys::kLearnFromPlayKey,
+                                        on ? "1" : "0")) {
+        ShowNotice(kSettingsNotSavedStatus);
+    }
+    ShowLearnFromPlay();
+}
+
+void CBaseTemplateDlg::ShowLearnFromPlay() {
+    if (HMENU menu = GetMenu(hwnd_)) {
+        CheckMenuItem(menu, ID_LEARN_FROM_PLAY,
+                      MF_BYCOMMAND | (ctx_.LearnFromPlay ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
 void CBaseTemplateDlg::OpenAbout() {
