@@ -34,11 +34,19 @@ bool SamePlace(const qna& known, const LearnedRecord& record) {
 
 } // namespace
 
-std::string FormatLearnedRecord(const LearnedRecord& record) {
+qna QuestionOf(const LearnedRecord& record) {
     const char open = record.centrePanel ? '[' : '(';
     const char close = record.centrePanel ? ']' : ')';
-    return record.scene + ":" + record.fingerprint + "\n" + open + std::to_string(record.at.x) +
-           "," + std::to_string(record.at.y) + close + "\n";
+    qna question;
+    question.question = record.scene + ":" + record.fingerprint;
+    question.answer =
+        open + std::to_string(record.at.x) + "," + std::to_string(record.at.y) + close;
+    return question;
+}
+
+std::string FormatLearnedRecord(const LearnedRecord& record) {
+    const qna question = QuestionOf(record);
+    return question.question + "\n" + question.answer + "\n";
 }
 
 LearnResult AddLearnedRecord(const std::string& path, const std::string& lockPath,

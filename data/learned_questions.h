@@ -28,6 +28,8 @@ struct LearnedRecord {
     bool centrePanel = false;
 };
 
+// The record as the question list holds it: key and position line.
+qna QuestionOf(const LearnedRecord& record);
 // The record's key line and position line, each ended by a line feed.
 std::string FormatLearnedRecord(const LearnedRecord& record);
 

@@ -166,6 +166,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(HINSTANCE instance, WinSkinPictures& pictures
     ConnectEngine(*engine_);
     executor_ = std::make_unique<ActionExecutor>(*game_, wait_);
     live_ = std::make_unique<play::LiveGame>(*game_, *engine_, *executor_, *setup_.platform->input);
+    live_->SetSettingsLockPath(SettingsLockPath(IniPath()));
     timers_ = std::make_unique<Timers>(*this);
     view_ = std::make_unique<View>(*this);
     panelPictures_.skin = pictures_.Picture(kSkinBitmap);
