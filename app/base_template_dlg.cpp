@@ -1,5 +1,6 @@
 #include "app/base_template_dlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>

@@ -90,6 +90,13 @@ class CBaseTemplateDlg : public CSkinDialog {
     play::PlayController& playController();
     // Empty when the pack and the data files were all found at start.
     const QString& startupProblem() const { return startupProblem_; }
+    // The startup problem that holds the status line: none for a missing
+    // question file while the player's play is being learned, which needs none.
+    QString StatusProblem() const {
+        return ctx_.LearnFromPlay && startupProblem_ == QString::fromUtf8(kQuestionsMissingStatus)
+                   ? QString()
+                   : startupProblem_;
+    }
     // The notice that holds the status line now; empty once its time is up.
     QString Notice() const;
     // Shows text on the status line for kNoticeMs, unless a start-up problem holds it.

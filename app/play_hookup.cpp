@@ -46,8 +46,8 @@ class PlayHookup::View : public play::PlayView {
     void RedrawTextLine(int line) override {
         // A missing pack or data file stays on the status line: nothing can
         // be played until it is there, and that is what the user must see.
-        if (line == 0 && !dialog_.startupProblem().isEmpty()) {
-            dialog_.SetTextLine(0, dialog_.startupProblem(), true);
+        if (line == 0 && !dialog_.StatusProblem().isEmpty()) {
+            dialog_.SetTextLine(0, dialog_.StatusProblem(), true);
             return;
         }
         if (line == 0 && !dialog_.Notice().isEmpty()) {

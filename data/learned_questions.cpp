@@ -34,6 +34,15 @@ bool SamePlace(const qna& known, const LearnedRecord& record) {
 
 } // namespace
 
+bool KnowsPlace(const std::vector<qna>& list, const LearnedRecord& record) {
+    for (const qna& known : list) {
+        if (IsWellFormedRecord(known) && SamePlace(known, record)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 qna QuestionOf(const LearnedRecord& record) {
     const char open = record.centrePanel ? '[' : '(';
     const char close = record.centrePanel ? ']' : ')';
@@ -62,10 +71,8 @@ LearnResult AddLearnedRecord(const std::string& path, const std::string& lockPat
         // Writing now would throw away what the unreadable file holds.
         return {LearnOutcome::Failed, "cannot read " + path + ": " + file.error};
     }
-    for (const qna& known : ParseQuestionText(file.bytes)) {
-        if (IsWellFormedRecord(known) && SamePlace(known, record)) {
-            return {LearnOutcome::AlreadyKnown, {}};
-        }
+    if (KnowsPlace(ParseQuestionText(file.bytes), record)) {
+        return {LearnOutcome::AlreadyKnown, {}};
     }
     std::string bytes = std::move(file.bytes);
     if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') {

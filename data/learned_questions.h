@@ -33,6 +33,11 @@ qna QuestionOf(const LearnedRecord& record);
 // The record's key line and position line, each ended by a line feed.
 std::string FormatLearnedRecord(const LearnedRecord& record);
 
+// One well-formed record of list holds the record's place: the same scene,
+// the same item (within kLearnedNameTolerance), the same bracket kind and
+// within kLearnedSamePlacePx.
+bool KnowsPlace(const std::vector<qna>& list, const LearnedRecord& record);
+
 enum class LearnOutcome {
     Added = 1,    // written
     AlreadyKnown, // the file already holds the item within kLearnedSamePlacePx

@@ -224,7 +224,16 @@ void PlayController::FeedPresses(bool learning) {
 }
 
 void PlayController::LearnFromScan() {
-    const std::optional<LearnedRecord> record = learner_.OnScan(ViewOfScan(ctx_), NowMs());
+    const SceneView view = ViewOfScan(ctx_);
+    const std::string scene = view.phase == kPhaseScene ? view.scene : std::string();
+    if (scene != learningScene_) {
+        learningScene_ = scene;
+        if (!scene.empty()) {
+            kLog.info("learning on scene " + scene + ": " + std::to_string(view.items.size()) +
+                      " items on the bar");
+        }
+    }
+    const std::optional<LearnedRecord> record = learner_.OnScan(view, NowMs());
     if (!record) {
         return;
     }

@@ -199,6 +199,8 @@ class PlayController {
     // Learning ran at the last monitor tick: presses since then are the player's.
     bool learningActive_ = false;
     int learnedThisRun_ = 0;
+    // The scene the learner last saw; empty off the scenes.
+    std::string learningScene_;
     std::string learningStatus_;
 };
 

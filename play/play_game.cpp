@@ -87,6 +87,10 @@ std::vector<Point> LiveGame::TakePlayerPresses() {
 }
 
 LearnResult LiveGame::SaveLearnedRecord(const LearnedRecord& record) {
+    // A place the question file already gives is nothing new.
+    if (KnowsPlace(screen_.context().Questions.Copy(), record)) {
+        return {LearnOutcome::AlreadyKnown, {}};
+    }
     const std::string lockPath =
         lockPath_.empty() ? screen_.dataFolder + kLearnedQuestionFileName + ".lock" : lockPath_;
     LearnResult result =

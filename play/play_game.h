@@ -65,7 +65,8 @@ class PlayGame {
     // previous call, in window coordinates, oldest first; presses elsewhere
     // and the program's own are left out.
     virtual std::vector<Point> TakePlayerPresses() { return {}; }
-    // Keeps a learned record in the learned file and in the questions in use.
+    // Keeps a learned record in the learned file and in the questions in use,
+    // unless either already holds its place.
     virtual LearnResult SaveLearnedRecord(const LearnedRecord& record) {
         (void)record;
         return {};

@@ -401,7 +401,9 @@ void CBaseTemplateDlg::ShowTextLine(int line) {
     std::string text = controller_->lines().Text(line);
     // A missing pack or data file stays on the status line: nothing can be
     // played until it is there, and that is what the user must see.
-    if (line == play::kStatusLine && !startupProblem_.empty()) {
+    // Learning needs no question file.
+    const bool learningWithout = ctx_.LearnFromPlay && startupProblem_ == kQuestionsMissingStatus;
+    if (line == play::kStatusLine && !startupProblem_.empty() && !learningWithout) {
         text = startupProblem_;
     } else if (line == play::kStatusLine && std::chrono::steady_clock::now() < noticeUntil_) {
         text = notice_;

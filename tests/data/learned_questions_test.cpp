@@ -50,6 +50,14 @@ TEST(LearnedQuestions, EachPlaceIsWrittenOnceInTheQuestionFormat) {
                                   "Harbour:10,20,30,40,50,60\n(109,200)\n"
                                   "Harbour:90,20,30,40,50,60\n(100,200)\n"
                                   "Harbour:10,20,30,40,50,60\n[100,200]\n");
+
+    // The shipped question file's places count as known too; other scenes do not.
+    std::vector<qna> list;
+    ReadQuestionText("Harbour:11,20,30,40,50,60\n(300,300)\nMarket:10,20,30,40,50,60\n(5,5)\n",
+                     list);
+    EXPECT_TRUE(KnowsPlace(list, Record(303, 304)));
+    EXPECT_FALSE(KnowsPlace(list, Record(312, 300)));
+    EXPECT_FALSE(KnowsPlace(list, Record(5, 5)));
 }
 
 TEST(LearnedQuestions, JunkIsKeptInTheFileAndSkippedWithALogLine) {
@@ -110,13 +118,19 @@ TEST(LearnedQuestions, WritersThatMeetLoseNoRecord) {
             }
         });
     }
-    // A data update replacing the question file meanwhile leaves this file alone.
+    // A data update replacing the question file and loading both meanwhile
+    // leaves this file alone and never sees half a record.
+    LogCatcher log;
+    Context ctx;
+    bool loaded = false;
     for (int i = 0; i < kRecordsEach; ++i) {
         folder.Write("questions.txt", "Harbour:star\n(1,1)\n");
+        EXPECT_TRUE(LoadQuestions(ctx, folder.Folder(), loaded, {}));
     }
     for (auto& t : writers) {
         t.join();
     }
+    EXPECT_EQ(log.CountContaining("malformed"), 0);
     std::vector<qna> list;
     EXPECT_EQ(AppendLearnedQuestions(path, list),
               static_cast<std::size_t>(kWriters * kRecordsEach));

@@ -72,12 +72,15 @@ on_scene() { [ "$(state screen)" = scene ]; }
 session_wait_for 5 on_scene || fail "the start dialog's button did not open the scene"
 read -r _ origin <<<"$(curl -sf "${session_url}state" | grep '^scene_origin ')"
 ox=$((dx + ${origin%,*})) oy=$((dy + ${origin#*,}))
+# velmora finds the game anew on the scene and scans it before the first find.
+session_wait_for 10 log_has "learning on scene " || fail "velmora never learned on the scene"
 
 # The first scene's items and their true places, from the pack's question file.
 scene=$(head -n 1 "$bin/mps.txt" | cut -d: -f1)
 truth=$tmp/truth.txt
-awk -v s="$scene:" 'index($0, s) == 1 && $0 ~ /:[0-9]+(,[0-9]+){5}$/ { key = substr($0, length(s) + 1); getline
-  gsub(/[()\r]/, ""); print key, $0 }' "$bin/questions.txt" >"$truth"
+awk -v s="$scene:" 'index($0, s) == 1 { key = substr($0, length(s) + 1); getline
+  if (key ~ /^[0-9,]+$/ && split(key, f, ",") == 6) { gsub(/[()\r]/, ""); print key, $0 } }' \
+  "$bin/questions.txt" >"$truth"
 items=$(wc -l <"$truth")
 [ "$items" -gt 0 ] || fail "no item of $scene in $bin/questions.txt"
 
@@ -124,6 +127,9 @@ session_start_velmora "$bin" "$tmp" learn || fail "velmora's window did not come
 session_wait_for 30 log_has "status: Learning" || fail "velmora did not find the game again"
 log_has "and $items learned ones" || fail "velmora did not load the $items learned records"
 trapped_before=$(grep -cE '^(press|release) ' "$tmp/trap.txt")
+# Its window moves beside the game's once it has found it.
+session_wait_for 5 log_has "velmora moves beside the game window"
+sleep 0.5
 read -r x y < <(session_autoplay_button)
 xdotool mousemove --sync "$x" "$y" click 1
 session_wait_for 10 log_has "status: Playing" || fail "AutoPlay did not start"
