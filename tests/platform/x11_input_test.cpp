@@ -348,10 +348,16 @@ TEST_F(CtrlTapTest, TheUsersPrimaryPressesAreHeardWhereTheyHappenedAndOwnOnesNot
         });
     };
 
+    // The pointer is asked when the press is heard: a hand rests a moment.
+    const auto rest = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
     userClick(120, 130, 1);
+    hearUntil(1);
     ownClick(300, 310);
+    rest();
     userClick(140, 150, 3); // the secondary button
+    rest();
     ownClick(320, 330);
+    rest();
     userClick(160, 170, 1);
     hearUntil(2);
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // anything late comes too
