@@ -206,19 +206,12 @@ bool PlayController::Learning() const {
 
 void PlayController::FeedPresses(bool learning) {
     if (!learning) {
-        if (learningActive_) {
-            learner_ = PlayLearner{};
-            learningActive_ = false;
-        }
+        // Presses heard meanwhile meet a learner that has seen no scan, and
+        // teach nothing.
+        learner_ = PlayLearner{};
         return;
     }
-    std::vector<Point> presses = game_.TakePlayerPresses();
-    if (!learningActive_) {
-        // Heard while learning was off or play ran: none of them is evidence.
-        learningActive_ = true;
-        return;
-    }
-    for (const Point at : presses) {
+    for (const Point at : game_.TakePlayerPresses()) {
         learner_.OnPlayerPress(at, NowMs());
     }
 }

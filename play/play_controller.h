@@ -196,8 +196,6 @@ class PlayController {
     bool waylandHintLogged_ = false;
     std::uint32_t refusalTick_ = 0;
     PlayLearner learner_;
-    // Learning ran at the last monitor tick: presses since then are the player's.
-    bool learningActive_ = false;
     int learnedThisRun_ = 0;
     // The scene the learner last saw; empty off the scenes.
     std::string learningScene_;
