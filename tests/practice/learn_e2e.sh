@@ -127,12 +127,16 @@ session_start_velmora "$bin" "$tmp" learn || fail "velmora's window did not come
 session_wait_for 30 log_has "status: Learning" || fail "velmora did not find the game again"
 log_has "and $items learned ones" || fail "velmora did not load the $items learned records"
 trapped_before=$(grep -cE '^(press|release) ' "$tmp/trap.txt")
-# Its window moves beside the game's once it has found it.
+# Its window moves beside the game's once it has found it; a click that came
+# before the window manager moved it is made again.
 session_wait_for 5 log_has "velmora moves beside the game window"
-sleep 0.5
-read -r x y < <(session_autoplay_button)
-xdotool mousemove --sync "$x" "$y" click 1
-session_wait_for 10 log_has "status: Playing" || fail "AutoPlay did not start"
+for _ in 1 2 3; do
+  sleep 0.5
+  read -r x y < <(session_autoplay_button)
+  xdotool mousemove --sync "$x" "$y" click 1
+  session_wait_for 3 log_has "status: Playing" && break
+done
+log_has "status: Playing" || fail "AutoPlay did not start (pressed at $x,$y)"
 all_found() { [ "$(state items_found)" -ge "$items" ]; }
 session_wait_for 40 all_found || fail "AutoPlay found $(state items_found) of $items items"
 misses=$(state missed_presses)
