@@ -1,5 +1,6 @@
 #include "app/base_template_dlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -21,7 +22,9 @@
 #include "engine/connect.h"
 #include "play/dialog_layout.h"
 #include "play/saved_placement.h"
+#include "settings/config.h"
 #include "settings/load_settings.h"
+#include "settings/own_keys.h"
 #include "util/executable.h"
 #include "util/log.h"
 #include "util/paths.h"
@@ -115,6 +118,7 @@ void CBaseTemplateDlg::OnInitDialog() {
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     LoadSettings(ctx_, IniPath());
+    ShowLearnFromPlay();
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -337,7 +341,23 @@ void CBaseTemplateDlg::OpenOptions() {
     }
     LoadSettings(ctx_, IniPath());
     ApplyAlwaysOnTop();
+    ShowLearnFromPlay();
     playController().UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
+}
+
+void CBaseTemplateDlg::SetLearnFromPlay(bool on) {
+    ctx_.LearnFromPlay = on;
+    if (!CConfig(IniPath()).WriteString(keys::kVelmoraSection, keys::kLearnFromPlayKey,
+                                        on ? "1" : "0")) {
+        ShowNotice(QString::fromUtf8(kSettingsNotSavedStatus));
+    }
+    ShowLearnFromPlay();
+}
+
+void CBaseTemplateDlg::ShowLearnFromPlay() {
+    if (QAction* item = FindCommand(this, Command::LearnFromPlay)) {
+        item->setChecked(ctx_.LearnFromPlay);
+    }
 }
 
 void CBaseTemplateDlg::ApplyAlwaysOnTop() {
@@ -375,6 +395,9 @@ void CBaseTemplateDlg::OnCommand(Command id) {
         break;
     case Command::CheckForUpdates:
         OnCheckForUpdates();
+        break;
+    case Command::LearnFromPlay:
+        SetLearnFromPlay(!ctx_.LearnFromPlay);
         break;
     case Command::RequestAFeature:
         support_->RequestAFeature();

@@ -90,6 +90,13 @@ class CBaseTemplateDlg : public CSkinDialog {
     play::PlayController& playController();
     // Empty when the pack and the data files were all found at start.
     const QString& startupProblem() const { return startupProblem_; }
+    // The startup problem that holds the status line: none for a missing
+    // question file while the player's play is being learned, which needs none.
+    QString StatusProblem() const {
+        return ctx_.LearnFromPlay && startupProblem_ == QString::fromUtf8(kQuestionsMissingStatus)
+                   ? QString()
+                   : startupProblem_;
+    }
     // The notice that holds the status line now; empty once its time is up.
     QString Notice() const;
     // Shows text on the status line for kNoticeMs, unless a start-up problem holds it.
@@ -109,6 +116,11 @@ class CBaseTemplateDlg : public CSkinDialog {
     // The program options; on OK the settings are read again and the window
     // goes to the topmost band or leaves it as AlwaysOnTop says.
     void OpenOptions();
+    // Switches learning from the player's play, saves it to the settings
+    // file (a failed write is a notice) and ticks the menu item.
+    void SetLearnFromPlay(bool on);
+    // The menu item's tick follows LearnFromPlay.
+    void ShowLearnFromPlay();
     // Every command of the menu bar and the tray menu.
     void OnCommand(Command id);
     // The About box, modal.

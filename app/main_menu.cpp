@@ -21,6 +21,8 @@ QMenuBar* BuildMainMenu(QWidget* parent, const CommandHandler& onCommand) {
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
     AddCommand(options, "Program options", Command::ProgramOptions, onCommand);
     AddCommand(options, "Check for data updates", Command::CheckForUpdates, onCommand);
+    AddCommand(options, "Learn from my play", Command::LearnFromPlay, onCommand)
+        ->setCheckable(true);
     options->addSeparator();
     AddCommand(options, "Request a feature", Command::RequestAFeature, onCommand);
 

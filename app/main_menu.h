@@ -22,6 +22,8 @@ enum class Command {
     Restore = 32789,
     TrayOptions = 32791,
     CheckForUpdates = 32792,
+    // Checkable: the player's own finds become question records.
+    LearnFromPlay = 32793,
     Exit = 57665,
 };
 

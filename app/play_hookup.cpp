@@ -10,6 +10,7 @@
 #include "app/base_template_dlg.h"
 #include "app/bug_report_dlg.h"
 #include "play/hint_ring.h"
+#include "settings/config.h"
 #include "util/log.h"
 
 namespace {
@@ -45,8 +46,8 @@ class PlayHookup::View : public play::PlayView {
     void RedrawTextLine(int line) override {
         // A missing pack or data file stays on the status line: nothing can
         // be played until it is there, and that is what the user must see.
-        if (line == 0 && !dialog_.startupProblem().isEmpty()) {
-            dialog_.SetTextLine(0, dialog_.startupProblem(), true);
+        if (line == 0 && !dialog_.StatusProblem().isEmpty()) {
+            dialog_.SetTextLine(0, dialog_.StatusProblem(), true);
             return;
         }
         if (line == 0 && !dialog_.Notice().isEmpty()) {
@@ -104,6 +105,7 @@ PlayHookup::PlayHookup(CBaseTemplateDlg& dialog)
     });
     game_ = std::make_unique<play::LiveGame>(dialog.game(), dialog.engine(), executor_,
                                              dialog.platformInput());
+    game_->SetSettingsLockPath(SettingsLockPath(dialog.IniPath()));
     timers_ = std::make_unique<Timers>(dialog.timers());
     view_ = std::make_unique<View>(dialog, *this);
     pictures_.skin = FromQImage(dialog.pack().Picture(156));

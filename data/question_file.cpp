@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "data/learned_questions.h"
 #include "state/context.h"
 #include "util/file_io.h"
 #include "util/log.h"
@@ -132,17 +133,27 @@ bool Load(Context& ctx, const std::string& folder, const std::function<void(bool
         wait(kSettleMs);
     }
     std::optional<std::vector<qna>> records = ReadQuestionRecords(path, error);
-    if (!records) {
+    // What the player taught velmora counts even without the shipped file.
+    std::vector<qna> learned;
+    const std::size_t learnedCount =
+        AppendLearnedQuestions(folder + kLearnedQuestionFileName, learned);
+    if (!records && learnedCount == 0) {
         return false;
     }
-    bool loaded = !records->empty();
+    std::vector<qna> all = records ? std::move(*records) : std::vector<qna>{};
+    const std::size_t shipped = all.size();
+    all.insert(all.end(), std::make_move_iterator(learned.begin()),
+               std::make_move_iterator(learned.end()));
+    const bool loaded = !all.empty();
     if (loaded) {
-        kLog.info("loaded " + std::to_string(records->size()) + " questions from " + path);
+        kLog.info("loaded " + std::to_string(shipped) + " questions from " + path +
+                  (learnedCount > 0 ? " and " + std::to_string(learnedCount) + " learned ones"
+                                    : std::string()));
     } else {
         kLog.warning("no questions in " + path);
         SetError(error, std::string(kFileName) + " holds no question");
     }
-    ctx.Questions.Replace(std::move(*records));
+    ctx.Questions.Replace(std::move(all));
     setLoaded(loaded);
     return loaded;
 }
@@ -204,6 +215,10 @@ std::optional<std::string> QuestionFileProblem(std::string_view bytes) {
                survey.firstBadLine;
     }
     return std::nullopt;
+}
+
+bool IsWellFormedRecord(const qna& record) {
+    return IsQuestionKey(record.question) && IsPosition(record.answer);
 }
 
 bool ReadQuestionText(std::string_view bytes, std::vector<qna>& list) {

@@ -40,6 +40,10 @@ struct QuestionFileSurvey {
 };
 QuestionFileSurvey SurveyQuestionText(std::string_view bytes);
 
+// The record's key is "<scene>:" with six comma-separated numbers or a
+// keyword, and its position line is "(x,y)" or "[x,y]".
+bool IsWellFormedRecord(const qna& record);
+
 // Nothing when bytes may replace the question file: single-byte text with at
 // least one record, kQuestionFileMinWellFormedPercent of them well formed.
 // Otherwise why, naming the first bad line.
@@ -55,11 +59,12 @@ std::optional<std::vector<qna>> ReadQuestionRecords(const std::string& path,
 // a record was read.
 bool ReadQuestionFile(const std::string& path, std::vector<qna>& list);
 
-// Reads folder + "questions.txt" aside and swaps it into ctx.Questions, so
-// readers copying the list never see half of it. questionsLoaded is false
-// while the load runs and true afterwards when a record was loaded; wait
-// lets the file's writer finish first (the caller's clock, in milliseconds).
-// When nothing is loaded, *error says why in a line fit for the status line.
+// Reads folder + "questions.txt", then the records learned from the player's
+// play (folder + kLearnedQuestionFileName, when there is one), aside and swaps
+// them into ctx.Questions, so readers copying the list never see half of it. questionsLoaded is
+// false while the load runs and true afterwards when a record was loaded; wait lets the file's
+// writer finish first (the caller's clock, in milliseconds). When nothing is loaded, *error says
+// why in a line fit for the status line.
 bool LoadQuestions(Context& ctx, const std::string& folder, bool& questionsLoaded,
                    const std::function<void(unsigned)>& wait, std::string* error = nullptr);
 // The same for a flag that another thread reads.

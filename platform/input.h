@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "util/geometry.h"
 
@@ -35,6 +36,10 @@ class Input {
     // between two calls counts); the call clears that memory. The program's
     // own SetKey presses are not the user's and are not remembered.
     virtual bool WasControlPressed() = 0;
+    // Where the user pressed the primary button (screen pixels, oldest first)
+    // since the previous call, anywhere on the screen; the call clears them.
+    // The program's own SetButton presses are not the user's and never show.
+    virtual std::vector<Point> TakeUserPrimaryPresses() = 0;
     // The user swapped the primary and secondary buttons (left-handed mouse).
     virtual bool ButtonsSwapped() = 0;
     virtual ScreenSize GetScreenSize() = 0;

@@ -170,19 +170,84 @@ void PlayController::ShowGameNotFound() {
 
 void PlayController::MonitorTick() {
     waylandHintLogged_ = false;
+    const bool learning = Learning();
+    game_.SetScanWithoutQuestions(learning);
+    FeedPresses(learning);
     // A scan inside an execution's wait would move the capture under the clicks.
     if (!ctx_.AutoPlayOn && !Executing()) {
         const std::string signature = game_.ScanScreen();
+        if (learning) {
+            LearnFromScan();
+        }
         statistics_.UpdateStatistics(signature, ctx_.AnchorInLeftThird);
         panel_.SetSignature(signature);
         if (ctx_.AlwaysHint) {
             panel_.ShowHintMarkers(game_.Decide(signature));
         }
     }
-    const char* status = PlanRunning()     ? kStatusThinking
-                         : ctx_.AutoPlayOn ? kStatusPlaying
-                                           : kStatusMonitoring;
-    ShowStatus(status);
+    if (PlanRunning()) {
+        ShowStatus(kStatusThinking);
+    } else if (ctx_.AutoPlayOn) {
+        ShowStatus(kStatusPlaying);
+    } else if (learning) {
+        learningStatus_ = kStatusLearning;
+        if (learnedThisRun_ > 0) {
+            learningStatus_ += " " + std::to_string(learnedThisRun_) + " learned";
+        }
+        ShowStatus(learningStatus_.c_str());
+    } else {
+        ShowStatus(kStatusMonitoring);
+    }
+}
+
+bool PlayController::Learning() const {
+    return ctx_.LearnFromPlay && !ctx_.AutoPlayOn && !ctx_.PlayHintMode;
+}
+
+void PlayController::FeedPresses(bool learning) {
+    if (!learning) {
+        // Presses heard meanwhile meet a learner that has seen no scan, and
+        // teach nothing.
+        learner_ = PlayLearner{};
+        return;
+    }
+    for (const Point at : game_.TakePlayerPresses()) {
+        learner_.OnPlayerPress(at, NowMs());
+    }
+}
+
+void PlayController::LearnFromScan() {
+    const SceneView view = ViewOfScan(ctx_);
+    const std::string scene = view.phase == kPhaseScene ? view.scene : std::string();
+    if (scene != learningScene_) {
+        learningScene_ = scene;
+        if (!scene.empty()) {
+            kLog.info("learning on scene " + scene + ": " + std::to_string(view.items.size()) +
+                      " items on the bar");
+        }
+    }
+    const std::optional<LearnedRecord> record = learner_.OnScan(view, NowMs());
+    if (!record) {
+        return;
+    }
+    const qna question = QuestionOf(*record);
+    const LearnResult saved = game_.SaveLearnedRecord(*record);
+    switch (saved.outcome) {
+    case LearnOutcome::Added:
+        ++learnedThisRun_;
+        kLog.info("learned scene " + record->scene + " item " + record->fingerprint + " at " +
+                  question.answer);
+        break;
+    case LearnOutcome::AlreadyKnown:
+        kLog.info("scene " + record->scene + " item " + record->fingerprint + " at " +
+                  question.answer + " was already known");
+        break;
+    case LearnOutcome::Failed:
+        kLog.warning("scene " + record->scene + " item " + record->fingerprint + " at " +
+                     question.answer + " was not saved: " + saved.error);
+        ShowNotice(kStatusLearnedNotSaved);
+        break;
+    }
 }
 
 void PlayController::ShowStatus(const char* text) {

@@ -13,6 +13,7 @@
 
 #include "platform/input.h"
 #include "platform/stop_key.h"
+#include "play/learn_from_play.h"
 #include "play/local_clock.h"
 #include "play/nerrow_display.h"
 #include "play/play_game.h"
@@ -31,6 +32,9 @@ inline constexpr const char* kStatusSearchingZoom = "searching for game area";
 inline constexpr const char* kStatusMonitoring = "Monitoring game...";
 inline constexpr const char* kStatusPlaying = "Playing...";
 inline constexpr const char* kStatusThinking = "Thinking...";
+// Monitoring while the player's finds are learned; the count of this run follows.
+inline constexpr const char* kStatusLearning = "Learning...";
+inline constexpr const char* kStatusLearnedNotSaved = "A learned place could not be saved";
 // Why a play command could not run.
 inline constexpr const char* kStatusNoGame = "No game found: open the game in your browser";
 inline constexpr const char* kStatusNoGameArea =
@@ -125,10 +129,18 @@ class PlayController {
     bool ClockEnabled() const { return clockEnabled_; }
     // ExecuteActions is running (its waits pump the front end's events).
     bool Executing() const { return executingDepth_ > 0; }
+    // Records learned from the player's play since the program started.
+    int LearnedThisRun() const { return learnedThisRun_; }
 
   private:
     void Monitor();
     void MonitorTick();
+    // LearnFromPlay is on and neither AutoPlay nor Play Hint plays.
+    bool Learning() const;
+    // Hands the player's presses since the last tick to the learner.
+    void FeedPresses(bool learning);
+    // Hands the scan just made to the learner and keeps what it learned.
+    void LearnFromScan();
     void PlayTimerFired();
     void PlayTick();
     void DeferredPlay();
@@ -183,6 +195,11 @@ class PlayController {
     // The commands for an X11 browser were logged since the game was last seen.
     bool waylandHintLogged_ = false;
     std::uint32_t refusalTick_ = 0;
+    PlayLearner learner_;
+    int learnedThisRun_ = 0;
+    // The scene the learner last saw; empty off the scenes.
+    std::string learningScene_;
+    std::string learningStatus_;
 };
 
 } // namespace play

@@ -72,4 +72,36 @@ int LiveGame::ReadRoundScore() {
     return screen_.ReadRoundScore();
 }
 
+void LiveGame::SetScanWithoutQuestions(bool on) {
+    screen_.scanWithoutQuestions = on;
+}
+
+std::vector<Point> LiveGame::TakePlayerPresses() {
+    std::vector<Point> onGame;
+    for (const Point screen : input_.TakeUserPrimaryPresses()) {
+        if (const auto at = screen_.GameWindowPointAt(screen)) {
+            onGame.push_back(*at);
+        }
+    }
+    return onGame;
+}
+
+LearnResult LiveGame::SaveLearnedRecord(const LearnedRecord& record) {
+    // A place the question file already gives is nothing new.
+    if (KnowsPlace(screen_.context().Questions.Copy(), record)) {
+        return {LearnOutcome::AlreadyKnown, {}};
+    }
+    const std::string lockPath =
+        lockPath_.empty() ? screen_.dataFolder + kLearnedQuestionFileName + ".lock" : lockPath_;
+    LearnResult result =
+        AddLearnedRecord(screen_.dataFolder + kLearnedQuestionFileName, lockPath, record);
+    if (result.outcome == LearnOutcome::Added) {
+        // Played from at once, without waiting for the next load.
+        screen_.context().Questions.With(
+            [&](std::vector<qna>& questions) { questions.push_back(QuestionOf(record)); });
+        screen_.questionsLoaded = true;
+    }
+    return result;
+}
+
 } // namespace play

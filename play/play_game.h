@@ -5,7 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "data/learned_questions.h"
 #include "engine/actions.h"
 #include "util/geometry.h"
 
@@ -55,6 +57,20 @@ class PlayGame {
     // The end-of-round screen's tokens and score; negative when unreadable.
     virtual int ReadRoundTokens() = 0;
     virtual int ReadRoundScore() = 0;
+
+    // --- learning from the player's play
+    // Scans run even before a question was loaded.
+    virtual void SetScanWithoutQuestions(bool on) { (void)on; }
+    // The player's primary-button presses on the game window since the
+    // previous call, in window coordinates, oldest first; presses elsewhere
+    // and the program's own are left out.
+    virtual std::vector<Point> TakePlayerPresses() { return {}; }
+    // Keeps a learned record in the learned file and in the questions in use,
+    // unless either already holds its place.
+    virtual LearnResult SaveLearnedRecord(const LearnedRecord& record) {
+        (void)record;
+        return {};
+    }
 };
 
 // The real game: every call goes to the screen, the engine, the executor or
@@ -78,12 +94,18 @@ class LiveGame : public PlayGame {
     bool ExecuteActions(const ActionList& list) override;
     int ReadRoundTokens() override;
     int ReadRoundScore() override;
+    void SetScanWithoutQuestions(bool on) override;
+    std::vector<Point> TakePlayerPresses() override;
+    LearnResult SaveLearnedRecord(const LearnedRecord& record) override;
+    // The lock that writers of the learned file take: the settings file's.
+    void SetSettingsLockPath(std::string lockPath) { lockPath_ = std::move(lockPath); }
 
   private:
     GameScreen& screen_;
     Engine& engine_;
     ActionExecutor& executor_;
     platform::Input& input_;
+    std::string lockPath_;
 };
 
 } // namespace play

@@ -264,6 +264,10 @@ Point PracticeGame::ToArea(Point window) {
     return {window.x - kAreaOffset.x, window.y - kAreaOffset.y};
 }
 
+Point PracticeGame::SceneOriginInArea() {
+    return ToArea(DefaultOrigin(kPhaseScene));
+}
+
 Point PracticeGame::ToWindow(Point area) {
     return {area.x + kAreaOffset.x, area.y + kAreaOffset.y};
 }

@@ -136,6 +136,12 @@ class PracticeGame {
     bool ColumnRight() const;
     // A game-area point of the composed window's point, and back.
     static Point ToArea(Point window);
+    // The hidden-object scene's origin, in game-area pixels: a place of the
+    // question file plus this is where the page shows it.
+    static Point SceneOriginInArea();
+    // The picture's version moves on by count, so a page that showed an
+    // earlier game takes this one's picture as new.
+    void SkipVersions(int count) { version_ += count; }
     static Point ToWindow(Point area);
 
   private:

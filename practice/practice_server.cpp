@@ -17,6 +17,7 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -36,6 +37,11 @@ struct Options {
     std::string log;
     std::string portFile;
 };
+
+// "x,y": how /state writes a point.
+std::string PointPair(Point p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
 
 // A request line's path and its query as key-value pairs.
 struct Request {
@@ -81,7 +87,8 @@ std::optional<int> IntOf(const Request& r, const std::string& key) {
 
 class Server {
   public:
-    Server(const Options& options, TemplatePack& pack) : options_(options), game_(pack) {
+    Server(const Options& options, TemplatePack& pack)
+        : options_(options), pack_(pack), game_(std::make_unique<practice::PracticeGame>(pack)) {
         if (!options.log.empty()) {
             log_.open(options.log, std::ios::app);
             if (!log_) {
@@ -134,15 +141,23 @@ class Server {
             std::string picture;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                picture = EncodeBitmap(game_.Render());
+                picture = EncodeBitmap(game_->Render());
             }
             Send(fd, 200, "image/bmp", picture);
         } else if (r.path == "/version") {
             std::lock_guard<std::mutex> lock(mutex_);
             Tick();
-            Send(fd, 200, "text/plain", std::to_string(game_.version()) + "\n");
+            Send(fd, 200, "text/plain", std::to_string(game_->version()) + "\n");
         } else if (r.path == "/state") {
             Send(fd, 200, "text/plain", StateText());
+        } else if (r.path == "/restart") {
+            // A test that wants the first scene again, without a whole round of play.
+            std::lock_guard<std::mutex> lock(mutex_);
+            const int version = game_->version();
+            game_ = std::make_unique<practice::PracticeGame>(pack_);
+            game_->SkipVersions(version + 1);
+            Log("restart: round 1 begins with the start dialog");
+            Send(fd, 200, "text/plain", std::to_string(game_->version()) + "\n");
         } else if (r.path == "/press") {
             const auto x1 = IntOf(r, "x1"), y1 = IntOf(r, "y1"), x2 = IntOf(r, "x2"),
                        y2 = IntOf(r, "y2");
@@ -159,8 +174,8 @@ class Server {
                     std::to_string(*upY) + ", away from where the button was last held (" +
                     std::to_string(*x2) + "," + std::to_string(*y2) + ")");
             }
-            Report(game_.Press({*x1, *y1}, {*x2, *y2}));
-            Send(fd, 200, "text/plain", std::to_string(game_.version()) + "\n");
+            Report(game_->Press({*x1, *y1}, {*x2, *y2}));
+            Send(fd, 200, "text/plain", std::to_string(game_->version()) + "\n");
         } else if (r.path == "/outside") {
             const auto x = IntOf(r, "x"), y = IntOf(r, "y");
             if (!x || !y) {
@@ -169,8 +184,8 @@ class Server {
                 return;
             }
             std::lock_guard<std::mutex> lock(mutex_);
-            Report(game_.PressOutside({*x, *y}));
-            Send(fd, 200, "text/plain", std::to_string(game_.version()) + "\n");
+            Report(game_->PressOutside({*x, *y}));
+            Send(fd, 200, "text/plain", std::to_string(game_->version()) + "\n");
         } else if (r.path == "/zoom") {
             const auto percent = IntOf(r, "percent");
             if (!percent || *percent < kMinZoomPercent || *percent > kMaxZoomPercent) {
@@ -191,11 +206,11 @@ class Server {
 
     std::string StateText() {
         std::lock_guard<std::mutex> lock(mutex_);
-        const practice::PracticeTotals& t = game_.totals();
+        const practice::PracticeTotals& t = game_->totals();
         std::ostringstream out;
-        out << "round " << game_.round() << "\n"
-            << "screen " << practice::ScreenName(game_.screen()) << "\n"
-            << "score " << game_.roundScore() << "\n"
+        out << "round " << game_->round() << "\n"
+            << "screen " << practice::ScreenName(game_->screen()) << "\n"
+            << "score " << game_->roundScore() << "\n"
             << "rounds_finished " << t.roundsFinished << "\n"
             << "last_round_score " << t.lastRoundScore << "\n"
             << "best_round_score " << t.bestRoundScore << "\n"
@@ -206,7 +221,13 @@ class Server {
             << "outside_presses " << t.outsidePresses << "\n"
             << "items_found " << t.itemsFound << "\n"
             << "minigames_solved " << t.miniGamesSolved << "\n"
-            << "page_zoom " << zoomPercent_ << "\n";
+            << "page_zoom " << zoomPercent_ << "\n"
+            << "scene_origin " << PointPair(practice::PracticeGame::SceneOriginInArea()) << "\n"
+            << "buttons";
+        for (const Point c : game_->ButtonCentres()) {
+            out << " " << PointPair(c);
+        }
+        out << "\n";
         return out.str();
     }
 
@@ -214,7 +235,7 @@ class Server {
     void Tick() {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         const std::string line =
-            game_.Tick(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+            game_->Tick(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
         if (!line.empty()) {
             Log("time: " + line);
         }
@@ -261,7 +282,9 @@ class Server {
 
     Options options_;
     std::mutex mutex_;
-    practice::PracticeGame game_;
+    TemplatePack& pack_;
+    // Replaced whole by /restart.
+    std::unique_ptr<practice::PracticeGame> game_;
     int zoomPercent_ = 0; // 0 until the page tells
     std::mutex logMutex_;
     std::ofstream log_;

@@ -12,9 +12,11 @@
 #                                  set); sets session_browser
 #   session_start_firefox DIR      Firefox ESR on session_url, in a fresh profile in
 #                                  DIR/firefox-profile; sets session_browser
-#   session_start_velmora BIN DIR [private]
+#   session_start_velmora BIN DIR [private|learn]
 #                                  velmora (private: a copy in DIR/velmora with
-#                                  its own settings and log); sets session_velmora,
+#                                  its own settings and log; learn: such a copy
+#                                  with an empty question file and learning from
+#                                  the player's play on); sets session_velmora,
 #                                  session_velmora_log and session_dialog
 #   session_zoom_in                the page to 125 percent (Ctrl+plus twice)
 #   session_autoplay               waits for velmora to find the game, presses AutoPlay
@@ -125,6 +127,10 @@ session_start_velmora() {
     mkdir -p "$folder"
     cp "$bin/velmora" "$bin/mps.txt" "$bin/questions.txt" "$folder/"
     ln -sfn "$bin/pack" "$folder/pack"
+  fi
+  if [ "$private" = learn ]; then
+    : >"$folder/questions.txt"
+    printf '[VELMORA]\nLearnFromPlay:=1\n' >"$folder/Korvalen.ini"
   fi
   session_velmora_log=$dir/velmora.log
   (cd "$folder" && exec setsid ./velmora 2>"$session_velmora_log") &

@@ -26,7 +26,7 @@ void Run(const std::function<void()>& slot) {
 } // namespace
 
 std::string GameScreen::ScanScreen() {
-    if (!questionsLoaded) {
+    if (!questionsLoaded && !scanWithoutQuestions) {
         return BlankSignature;
     }
     if (!LocateGameArea()) {

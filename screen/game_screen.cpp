@@ -48,6 +48,21 @@ bool GameScreen::IsPrimaryButtonDown() {
     return ::IsPrimaryButtonDown(input_);
 }
 
+std::optional<Point> GameScreen::GameWindowPointAt(Point screen) {
+    if (!IsWindowKnown()) {
+        return std::nullopt;
+    }
+    const WindowId under = desktop_.WindowAtPoint(screen);
+    if (under == kNoWindow || desktop_.TopLevelAncestor(under) != gameWindow) {
+        return std::nullopt;
+    }
+    const auto info = desktop_.Describe(gameWindow);
+    if (!info) {
+        return std::nullopt;
+    }
+    return Point{screen.x - info->origin.x, screen.y - info->origin.y};
+}
+
 void GameScreen::CaptureFocus(int x1, int y1, int x2, int y2) {
     ctx_.FocusRect = {x1, y1, x2, y2};
     ctx_.FocusSnapshot = CropBitmap(ctx_.WindowCapture, ctx_.FocusRect);

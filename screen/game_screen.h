@@ -33,6 +33,8 @@ class GameScreen {
     WindowId gameWindow = kNoWindow;
     // Written by the data update thread, read by the scan on the dialog's thread.
     std::atomic<bool> questionsLoaded{false};
+    // Learning from the player's play: scans run before any question is loaded.
+    bool scanWithoutQuestions = false;
     // Where the scene list and the question file are read, with its final
     // '/'; the executable's folder until the program chooses its data folder.
     std::string dataFolder;
@@ -50,6 +52,9 @@ class GameScreen {
     bool IsGameInFront();
     bool BringGameToFront();
     bool IsPrimaryButtonDown();
+    // Screen point `screen` in game window coordinates, when the game window
+    // is the one shown there; empty for any other window or none chosen.
+    std::optional<Point> GameWindowPointAt(Point screen);
     // Shown (visible, not minimised, on the current desktop), titled, large
     // enough top-level windows that take clicks, in Z order, topmost first.
     std::vector<platform::WindowInfo> EnumerateCandidateWindows();

@@ -50,10 +50,14 @@ std::string CConfig::GetString(const std::string& section, const std::string& ke
     return text;
 }
 
+std::string SettingsLockPath(const std::string& iniPath) {
+    return iniPath + ".lock";
+}
+
 bool CConfig::WriteString(const std::string& section, const std::string& key,
                           const std::string& text) {
     // Another program saving between our read and our rename would lose its key.
-    const FileLock lock(path_ + ".lock");
+    const FileLock lock(SettingsLockPath(path_));
     if (!lock.Held()) {
         kLog.warning("settings not saved: " + lock.Error());
         return false;

@@ -8,6 +8,10 @@
 // Far more than the few settings need; a bigger file is not read or rewritten.
 constexpr std::size_t kSettingsFileMaxBytes = 512u << 10;
 
+// The lock every writer of the settings file at iniPath takes, and the
+// writers of the files that live beside it.
+std::string SettingsLockPath(const std::string& iniPath);
+
 class CConfig {
   public:
     // The settings file of the program's configuration folder.

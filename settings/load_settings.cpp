@@ -43,6 +43,7 @@ void Load(Context& ctx, const CConfig& config, std::string* error) {
     ctx.PlaySoundOnStart = config.GetInt("SOUND", "PlaySoundOnStart2:", 0) != 0;
     ctx.SoundFile = config.GetString("SOUND", "SoundFile:", "Korvalen.wav");
     ctx.HintOverlay = config.GetInt(keys::kVelmoraSection, keys::kHintOverlayKey, 0) != 0;
+    ctx.LearnFromPlay = config.GetInt(keys::kVelmoraSection, keys::kLearnFromPlayKey, 0) != 0;
     ctx.StopKey =
         config.GetString(keys::kVelmoraSection, keys::kStopKeyKey, platform::kDefaultStopKey);
 

@@ -11,6 +11,8 @@ inline constexpr const char* kHintOverlayKey = "HintOverlay:";
 inline constexpr const char* kStopKeyKey = "StopKey:";
 // The folder of the template pack; empty: the pack beside the program.
 inline constexpr const char* kPackKey = "Pack:";
+// 0 or 1: the player's own finds become question records. Off by default.
+inline constexpr const char* kLearnFromPlayKey = "LearnFromPlay:";
 
 inline constexpr const char* kUpdateSection = "UPDATE";
 // The update server's base address; empty means no update server.

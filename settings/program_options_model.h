@@ -75,6 +75,7 @@ struct FlagRow {
 // The page's switches, top to bottom; a new switch is one more row here.
 inline constexpr FlagRow kFlagRows[] = {
     {"Draw the hint's ring over the game", keys::kVelmoraSection, keys::kHintOverlayKey, false},
+    {"Learn from my play", keys::kVelmoraSection, keys::kLearnFromPlayKey, false},
 };
 constexpr std::size_t kFlagCount = std::size(kFlagRows);
 

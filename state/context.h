@@ -70,6 +70,8 @@ struct Context {
     bool HintOverlay = false;
     // Our addition: the key combination that stops play ("none" for none).
     std::string StopKey;
+    // Our addition: the player's own finds are learned as question records.
+    bool LearnFromPlay = false;
 
     // --- scan results
     bool CentrePanelSeen = false;

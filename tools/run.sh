@@ -6,13 +6,26 @@
 # With none it all runs on a private Xvfb with openbox, AutoPlay is pressed
 # for you, and a picture of the screen is saved every few seconds, for
 # SECONDS seconds (default 300) or until Ctrl+C.
+# "learn" starts velmora knowing no scene, with an empty question file and
+# learning from the player's play on: play a scene by hand and velmora
+# writes where its items lie; it needs a display, for the hand.
 # Usage: tools/run.sh [SECONDS]
+#        tools/run.sh learn
 set -euo pipefail
 cd "$(dirname "$0")/.."
+learn=0
+if [ "${1:-}" = learn ]; then
+  learn=1
+  shift
+fi
 seconds=${1:-300}
 case "$seconds" in
-  '' | *[!0-9]*) echo "usage: tools/run.sh [SECONDS]" >&2; exit 2 ;;
+  '' | *[!0-9]*) echo "usage: tools/run.sh [SECONDS] | tools/run.sh learn" >&2; exit 2 ;;
 esac
+if [ "$learn" -eq 1 ] && ! { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
+  echo "tools/run.sh learn: no display; learning needs you to play a scene by hand" >&2
+  exit 2
+fi
 
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -38,6 +51,22 @@ session() {
   session_start_game "$bin" "$run" || { echo "== the practice server did not start" >&2; return 1; }
   session_start_browser "$run" || { echo "== chromium did not show $session_url" >&2; return 1; }
   echo "== the practice game: $session_url (its log: $run/practice.log)"
+  if [ "$mode" = learn ]; then
+    session_start_velmora "$bin" "$run" learn || { echo "== velmora did not start" >&2; return 1; }
+    cat <<EOF
+== velmora knows no scene yet (an empty questions.txt) and learns from your play
+   (its log: $run/velmora.log; Options > "Learn from my play" is ticked).
+   1. In the browser, press OK to start the round.
+   2. Find every item of the scene by hand, one click each; velmora's status
+      line says "Learning..." with the count of places learned, and each
+      place is one "learned scene" line in its log.
+   3. What it learned is in $run/velmora/questions.learned.txt.
+   4. When the scene comes again, press AutoPlay: velmora plays it from
+      what it learned. Close velmora's window to end it all.
+EOF
+    wait "$session_velmora" || true
+    return 0
+  fi
   if [ "$mode" = display ]; then
     session_start_velmora "$bin" "$run" || { echo "== velmora did not start" >&2; return 1; }
     echo "== velmora is ready (its log: $run/velmora.log): press AutoPlay to play the" \
@@ -65,7 +94,10 @@ session() {
   echo "== velmora's log: $run/velmora.log"
 }
 
-if [ "$mode" = display ]; then
+if [ "$learn" -eq 1 ]; then
+  echo "== the practice game and velmora, learning, on $DISPLAY"
+  session learn "$seconds"
+elif [ "$mode" = display ]; then
   echo "== the practice game and velmora on $DISPLAY"
   session display "$seconds"
 else

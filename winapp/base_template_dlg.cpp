@@ -14,7 +14,9 @@
 #include "play/hint_ring.h"
 #include "play/saved_placement.h"
 #include "play/text_lines.h"
+#include "settings/config.h"
 #include "settings/load_settings.h"
+#include "settings/own_keys.h"
 #include "util/executable.h"
 #include "util/log.h"
 #include "util/paths.h"
@@ -164,6 +166,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(HINSTANCE instance, WinSkinPictures& pictures
     ConnectEngine(*engine_);
     executor_ = std::make_unique<ActionExecutor>(*game_, wait_);
     live_ = std::make_unique<play::LiveGame>(*game_, *engine_, *executor_, *setup_.platform->input);
+    live_->SetSettingsLockPath(SettingsLockPath(IniPath()));
     timers_ = std::make_unique<Timers>(*this);
     view_ = std::make_unique<View>(*this);
     panelPictures_.skin = pictures_.Picture(kSkinBitmap);
@@ -260,6 +263,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     LoadSettings(ctx_, IniPath());
     ApplyAlwaysOnTop();
+    ShowLearnFromPlay();
     if (ctx_.AlwaysOnTop) {
         SetForegroundWindow(hwnd_);
     }
@@ -397,7 +401,9 @@ void CBaseTemplateDlg::ShowTextLine(int line) {
     std::string text = controller_->lines().Text(line);
     // A missing pack or data file stays on the status line: nothing can be
     // played until it is there, and that is what the user must see.
-    if (line == play::kStatusLine && !startupProblem_.empty()) {
+    // Learning needs no question file.
+    const bool learningWithout = ctx_.LearnFromPlay && startupProblem_ == kQuestionsMissingStatus;
+    if (line == play::kStatusLine && !startupProblem_.empty() && !learningWithout) {
         text = startupProblem_;
     } else if (line == play::kStatusLine && std::chrono::steady_clock::now() < noticeUntil_) {
         text = notice_;
@@ -582,6 +588,9 @@ void CBaseTemplateDlg::OnCommand(int id) {
         break;
     case ID_CHECK_FOR_UPDATES:
         CheckForUpdates(std::nullopt);
+        break;
+    case ID_LEARN_FROM_PLAY:
+        SetLearnFromPlay(!ctx_.LearnFromPlay);
         break;
     case ID_REQUEST_FEATURE:
         OpenWebAddress(LoadAddresses(IniPath()).featureRequest,
@@ -788,7 +797,24 @@ void CBaseTemplateDlg::OpenOptions() {
     }
     LoadSettings(ctx_, IniPath());
     ApplyAlwaysOnTop();
+    ShowLearnFromPlay();
     controller_->UseStopKey(*setup_.platform->stopKey, ctx_.StopKey);
+}
+
+void CBaseTemplateDlg::SetLearnFromPlay(bool on) {
+    ctx_.LearnFromPlay = on;
+    if (!CConfig(IniPath()).WriteString(keys::kVelmoraSection, keys::kLearnFromPlayKey,
+                                        on ? "1" : "0")) {
+        ShowNotice(kSettingsNotSavedStatus);
+    }
+    ShowLearnFromPlay();
+}
+
+void CBaseTemplateDlg::ShowLearnFromPlay() {
+    if (HMENU menu = GetMenu(hwnd_)) {
+        CheckMenuItem(menu, ID_LEARN_FROM_PLAY,
+                      MF_BYCOMMAND | (ctx_.LearnFromPlay ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
 void CBaseTemplateDlg::OpenAbout() {

@@ -123,6 +123,11 @@ class CBaseTemplateDlg {
     void RemoveTrayIcon();
     void Close();
     void OpenOptions();
+    // Switches learning from the player's play, saves it to the settings
+    // file (a failed write is a notice) and ticks the menu item.
+    void SetLearnFromPlay(bool on);
+    // The menu item's tick follows LearnFromPlay.
+    void ShowLearnFromPlay();
     void OpenAbout();
     void OpenBugReport();
     void OpenManual();

@@ -211,7 +211,8 @@ void BuildPages(HWND dialog, OptionsDialog& state) {
     add(L"Edit", "", ES_AUTOHSCROLL | WS_TABSTOP, IDC_PACK_FOLDER, at(kFieldXDu, y, 112, 12));
     add(L"Button", "...", BS_PUSHBUTTON | WS_TABSTOP, IDC_CHOOSE_PACK, at(187, y - 1, 18, 14));
     add(L"Static", options::kPackNextStartNote, SS_LEFT, kNoId, at(kFieldXDu, y + 15, 135, 8));
-    static_assert(kPageHeightDu > kMoreTopDu + kFlagRowDu + 4 * kFieldRowDu);
+    static_assert(kPageHeightDu > kMoreTopDu + static_cast<int>(options::kFlagCount) * kFlagRowDu +
+                                      4 * kFieldRowDu);
 
     // Fresh from the file: the pack and the server are not kept in memory.
     state.moreLoaded = options::LoadMoreOptions(CConfig(state.setup.iniPath));

@@ -35,6 +35,7 @@
 #define ID_RESTORE 32789
 #define ID_TRAY_OPTIONS 32791
 #define ID_CHECK_FOR_UPDATES 32792
+#define ID_LEARN_FROM_PLAY 32793
 #define ID_APP_EXIT 57665
 
 // About box controls.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -46,6 +47,9 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
         HoldControl(true);
         HoldControl(false);
     }
+    // The user's primary-button press at a screen point, unlike the
+    // program's SetButton: kept until the next TakeUserPrimaryPresses.
+    void PressUserPrimary(Point screen) { userPresses_.push_back(screen); }
     void SetScreenBackground(Colour colour) { background_ = colour; }
     // The user's hand moves the pointer: not recorded as the program's input.
     void MoveUserPointer(Point screen) { pointer_ = screen; }
@@ -93,6 +97,7 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
     std::optional<Point> PointerPosition() override { return pointer_; }
     bool IsButtonHeld(MouseButton button) override;
     bool WasControlPressed() override;
+    std::vector<Point> TakeUserPrimaryPresses() override { return std::exchange(userPresses_, {}); }
     bool ButtonsSwapped() override { return swapped_; }
     ScreenSize GetScreenSize() override { return {screenWidth_, screenHeight_}; }
 
@@ -124,7 +129,8 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
     Point pointer_{0, 0};
     std::map<MouseButton, bool> held_;
     bool controlHeld_ = false;
-    bool controlPressed_ = false; // by the user since the last WasControlPressed
+    bool controlPressed_ = false;    // by the user since the last WasControlPressed
+    std::vector<Point> userPresses_; // since the last TakeUserPrimaryPresses
     bool swapped_ = false;
     std::uint32_t nowMs_ = 100000;
     std::vector<FakeInputEvent> events_;

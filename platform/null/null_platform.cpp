@@ -39,6 +39,7 @@ class NullInput : public Input {
     std::optional<Point> PointerPosition() override { return std::nullopt; }
     bool IsButtonHeld(MouseButton) override { return false; }
     bool WasControlPressed() override { return false; }
+    std::vector<Point> TakeUserPrimaryPresses() override { return {}; }
     bool ButtonsSwapped() override { return false; }
     ScreenSize GetScreenSize() override { return {}; }
 };

@@ -1,5 +1,9 @@
 // Synthesised input through SendInput; pointer, button and key state from
-// the system's asynchronous state.
+// the system's asynchronous state, and the user's presses from a low-level
+// mouse hook.
+
+#include <mutex>
+#include <utility>
 
 #include "platform/win32/win32_backend.h"
 #include "util/log.h"
@@ -36,6 +40,29 @@ DWORD ButtonFlag(MouseButton button, bool down) {
         return down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
     }
     return 0;
+}
+
+// The hook procedure has no context of its own: what it heard waits here.
+std::mutex gPressMutex;
+std::vector<Point> gUserPresses;
+// The button message that is the user's primary press now.
+WPARAM gPrimaryDownMessage = WM_LBUTTONDOWN;
+// Presses kept for a caller that stopped asking: the oldest go first.
+constexpr std::size_t kMaxKeptPresses = 256;
+
+LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM data) {
+    if (code == HC_ACTION && message == gPrimaryDownMessage) {
+        const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+        // Synthesised presses, ours or any program's, are no hand on the mouse.
+        if ((info->flags & LLMHF_INJECTED) == 0) {
+            const std::lock_guard lock(gPressMutex);
+            if (gUserPresses.size() >= kMaxKeptPresses) {
+                gUserPresses.erase(gUserPresses.begin());
+            }
+            gUserPresses.push_back({static_cast<int>(info->pt.x), static_cast<int>(info->pt.y)});
+        }
+    }
+    return CallNextHookEx(nullptr, code, message, data);
 }
 
 int VirtualKeyOf(MouseButton button) {
@@ -114,14 +141,41 @@ class Win32Input : public Input {
         return held || pressed;
     }
 
+    // The hook is set on the first call, from the thread that pumps the
+    // dialog's messages, as a low-level hook needs.
+    std::vector<Point> TakeUserPrimaryPresses() override {
+        if (!hook_ && !hookFailed_) {
+            hook_ = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, GetModuleHandleW(nullptr), 0);
+            if (!hook_) {
+                hookFailed_ = true;
+                kLog.warning("no low-level mouse hook (error " + std::to_string(GetLastError()) +
+                             "): the player's presses go unseen");
+            }
+        }
+        const std::lock_guard lock(gPressMutex);
+        gPrimaryDownMessage = ButtonsSwapped() ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        return std::exchange(gUserPresses, {});
+    }
+
     bool ButtonsSwapped() override { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
 
     ScreenSize GetScreenSize() override {
         return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
 
+    Win32Input() = default;
+    Win32Input(const Win32Input&) = delete;
+    Win32Input& operator=(const Win32Input&) = delete;
+    ~Win32Input() override {
+        if (hook_) {
+            UnhookWindowsHookEx(hook_);
+        }
+    }
+
   private:
     bool ownControlPress_ = false;
+    HHOOK hook_ = nullptr;
+    bool hookFailed_ = false;
 };
 
 } // namespace

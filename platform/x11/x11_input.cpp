@@ -1,10 +1,18 @@
 // Synthesised input through XTest; pointer and key state from the server,
-// and the user's Ctrl presses from XInput2 raw key events.
+// and the user's Ctrl presses and primary-button presses from XInput2 raw
+// events.
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "platform/x11/x11_backend.h"
 #include "util/log.h"
@@ -51,6 +59,114 @@ DisplayPtr OpenKeyListener(Display* shared, int& opcode) {
     return d;
 }
 
+// How long the press listener sleeps between looks at its stop request.
+constexpr int kPressPollMs = 50;
+// Presses kept for a caller that stopped asking: the oldest go first.
+constexpr std::size_t kMaxKeptPresses = 256;
+// Physical buttons 1 to 3 are counted; index 0 is unused.
+constexpr std::size_t kCountedButtons = 4;
+
+// Hears every button press on the screen through XInput2 raw events, on a
+// connection and a thread of its own: a raw event carries no position, so
+// the pointer is asked at once, before the hand has moved on. Presses that
+// the program synthesised itself are announced first and skipped.
+class PressListener {
+  public:
+    // Null when the server has no XInput2.
+    static std::unique_ptr<PressListener> Open(Display* shared) {
+        DisplayPtr d(XOpenDisplay(DisplayString(shared)));
+        int opcode = 0, event = 0, error = 0;
+        int major = 2, minor = 2;
+        if (!d || !XQueryExtension(d.get(), "XInputExtension", &opcode, &event, &error) ||
+            XIQueryVersion(d.get(), &major, &minor) != Success) {
+            kLog.warning("no XInput2 raw button events: the player's presses go unseen");
+            return nullptr;
+        }
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawButtonPress);
+        XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+        XISelectEvents(d.get(), DefaultRootWindow(d.get()), &mask, 1);
+        XSync(d.get(), False);
+        return std::unique_ptr<PressListener>(new PressListener(std::move(d), opcode));
+    }
+    PressListener(const PressListener&) = delete;
+    PressListener& operator=(const PressListener&) = delete;
+    ~PressListener() {
+        thread_.request_stop();
+        thread_.join(); // before the connection closes
+    }
+
+    // The program is about to press physical button `button` itself.
+    void ExpectOwnPress(unsigned int button) {
+        if (button < kCountedButtons) {
+            ++own_[button];
+        }
+    }
+    void SetPrimary(unsigned int button) { primary_ = button; }
+    std::vector<Point> Take() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(presses_, {});
+    }
+
+  private:
+    PressListener(DisplayPtr d, int opcode) : d_(std::move(d)), opcode_(opcode) {
+        thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    }
+
+    void Run(const std::stop_token& stop) {
+        pollfd fd{ConnectionNumber(d_.get()), POLLIN, 0};
+        while (!stop.stop_requested()) {
+            while (XPending(d_.get()) > 0) {
+                XEvent event;
+                XNextEvent(d_.get(), &event);
+                XGenericEventCookie& cookie = event.xcookie;
+                if (event.type != GenericEvent || !XGetEventData(d_.get(), &cookie)) {
+                    continue;
+                }
+                if (cookie.extension == opcode_ && cookie.evtype == XI_RawButtonPress) {
+                    Heard(static_cast<unsigned int>(static_cast<XIRawEvent*>(cookie.data)->detail));
+                }
+                XFreeEventData(d_.get(), &cookie);
+            }
+            poll(&fd, 1, kPressPollMs);
+        }
+    }
+
+    void Heard(unsigned int button) {
+        if (button < kCountedButtons) {
+            int expected = own_[button].load();
+            while (expected > 0 && !own_[button].compare_exchange_weak(expected, expected - 1)) {
+            }
+            if (expected > 0) {
+                return;
+            }
+        }
+        if (button != primary_.load()) {
+            return;
+        }
+        Window rootReturn = None, child = None;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(d_.get(), DefaultRootWindow(d_.get()), &rootReturn, &child, &rx, &ry,
+                           &wx, &wy, &mask)) {
+            return;
+        }
+        const std::lock_guard lock(mutex_);
+        if (presses_.size() >= kMaxKeptPresses) {
+            presses_.erase(presses_.begin());
+        }
+        presses_.push_back({rx, ry});
+    }
+
+    DisplayPtr d_;
+    int opcode_ = 0;
+    std::array<std::atomic<int>, kCountedButtons> own_{};
+    std::atomic<unsigned int> primary_{1};
+    std::mutex mutex_;
+    std::vector<Point> presses_;
+    std::jthread thread_;
+};
+
 unsigned int PhysicalButton(MouseButton button) {
     switch (button) {
     case MouseButton::Left:
@@ -76,6 +192,9 @@ class X11Input : public Input {
     // XTest presses the physical button; the pointer mapping then applies,
     // as for a real mouse.
     void SetButton(MouseButton button, bool down) override {
+        if (presses_ && down) {
+            presses_->ExpectOwnPress(PhysicalButton(button)); // heard too, but not the user's
+        }
         XTestFakeButtonEvent(d(), PhysicalButton(button), down ? True : False, CurrentTime);
         XSync(d(), False); // processed, and stamped, before the caller waits
     }
@@ -146,6 +265,21 @@ class X11Input : public Input {
         return held || pressed;
     }
 
+    // The listener starts on the first call: a program that never learns
+    // keeps no thread for it.
+    std::vector<Point> TakeUserPrimaryPresses() override {
+        if (!presses_ && !pressesTried_) {
+            pressesTried_ = true;
+            presses_ = PressListener::Open(d());
+        }
+        if (!presses_) {
+            return {};
+        }
+        presses_->SetPrimary(ButtonsSwapped() ? PhysicalButton(MouseButton::Right)
+                                              : PhysicalButton(MouseButton::Left));
+        return presses_->Take();
+    }
+
     bool ButtonsSwapped() override {
         unsigned char map[32] = {};
         const int n = XGetPointerMapping(d(), map, sizeof map);
@@ -162,6 +296,8 @@ class X11Input : public Input {
     int xiOpcode_ = 0;
     DisplayPtr keys_;
     int ownControlPresses_ = 0; // synthesised, not yet drained from keys_
+    std::unique_ptr<PressListener> presses_;
+    bool pressesTried_ = false;
 };
 
 } // namespace

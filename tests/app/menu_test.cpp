@@ -14,6 +14,8 @@
 
 #include "app/about_dlg.h"
 #include "app/bug_report_dlg.h"
+#include "settings/config.h"
+#include "settings/own_keys.h"
 #include "tests/app/dialog_fixture.h"
 
 namespace {
@@ -70,6 +72,7 @@ class MenuTest : public QObject {
     void menusCarryEveryCommand();
     void everyCommandReachesItsAction_data();
     void everyCommandReachesItsAction();
+    void learnFromMyPlayIsTickedAndSaved();
     void aboutLinksOpenTheirPagesAndNothingBetween();
     void addressesThatAreNoWebPagesAreRefused();
     void bugReportWindowPausesTheMonitor();
@@ -79,13 +82,33 @@ class MenuTest : public QObject {
 void MenuTest::menusCarryEveryCommand() {
     DialogFixture f(true);
     QCOMPARE(Items(f.dialog->menuBar()->actions()),
-             (QStringList{"&Options:32771 Program options, 32792 Check for data updates, -, "
-                          "32772 Request a feature",
+             (QStringList{"&Options:32771 Program options, 32792 Check for data updates, "
+                          "32793 Learn from my play, -, 32772 Request a feature",
                           "&Rooms:32778 Pogo",
                           "&Help:32774 About Velmora, -, 32775 Website, 32781 Instructions, -, "
                           "32777 &Submit a bug report"}));
     QCOMPARE(Items(f.dialog->trayIcon()->contextMenu()->actions()),
              (QStringList{"32789 Restore", "-", "32791 Options", "-", "57665 Exit"}));
+}
+
+void MenuTest::learnFromMyPlayIsTickedAndSaved() {
+    DialogFixture f(true, 96, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/",
+                    "[VELMORA]\nLearnFromPlay:=1\n");
+    CBaseTemplateDlg& d = *f.dialog;
+    QAction* item = FindCommand(d.menuBar(), Command::LearnFromPlay);
+    QVERIFY(item);
+    QVERIFY(item->isCheckable());
+    // The saved setting is shown at start; each choice flips it and is saved.
+    QVERIFY(item->isChecked());
+    QVERIFY(d.context().LearnFromPlay);
+    for (const bool on : {false, true}) {
+        item->trigger();
+        QCOMPARE(item->isChecked(), on);
+        QCOMPARE(d.context().LearnFromPlay, on);
+        QCOMPARE(CConfig(f.configFolder() + "Korvalen.ini")
+                     .GetInt(keys::kVelmoraSection, keys::kLearnFromPlayKey, -1),
+                 on ? 1 : 0);
+    }
 }
 
 void MenuTest::everyCommandReachesItsAction_data() {

@@ -323,6 +323,50 @@ TEST_F(CtrlTapTest, PressSinceThePreviousQueryIsSeenOnce) {
     }
 }
 
+// Another client's XTest presses stand for the user's hand, where the pointer
+// is; the program's own presses, through the same XTest device, never count.
+TEST_F(CtrlTapTest, TheUsersPrimaryPressesAreHeardWhereTheyHappenedAndOwnOnesNot) {
+    p->input->TakeUserPrimaryPresses(); // the listener starts listening
+    const auto userClick = [&](int x, int y, unsigned int button) {
+        XTestFakeMotionEvent(peer, DefaultScreen(peer), x, y, CurrentTime);
+        XTestFakeButtonEvent(peer, button, True, CurrentTime);
+        XTestFakeButtonEvent(peer, button, False, CurrentTime);
+        XSync(peer, False);
+    };
+    const auto ownClick = [&](int x, int y) {
+        p->input->MoveTo({x, y});
+        p->input->SetButton(platform::MouseButton::Left, true);
+        p->input->SetButton(platform::MouseButton::Left, false);
+    };
+    std::vector<Point> heard;
+    const auto hearUntil = [&](std::size_t count) {
+        WaitFor([&] {
+            for (const Point at : p->input->TakeUserPrimaryPresses()) {
+                heard.push_back(at);
+            }
+            return heard.size() >= count;
+        });
+    };
+
+    // The pointer is asked when the press is heard: a hand rests a moment.
+    const auto rest = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+    userClick(120, 130, 1);
+    hearUntil(1);
+    ownClick(300, 310);
+    rest();
+    userClick(140, 150, 3); // the secondary button
+    rest();
+    ownClick(320, 330);
+    rest();
+    userClick(160, 170, 1);
+    hearUntil(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // anything late comes too
+    for (const Point at : p->input->TakeUserPrimaryPresses()) {
+        heard.push_back(at);
+    }
+    EXPECT_EQ(heard, (std::vector<Point>{{120, 130}, {160, 170}}));
+}
+
 TEST_F(CtrlTapTest, TapTurnsOnTheCursorZoomAtTheNextScan) {
     Context ctx;
     ctx.Templates.SetFolder(DefaultPackFolder());

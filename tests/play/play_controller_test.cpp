@@ -302,6 +302,64 @@ TEST_F(PlayTest, MonitorStatusAndTheBugReportPause) {
     EXPECT_EQ(controller.lines().Text(kStatusLine), kStatusMonitoring);
 }
 
+TEST_F(PlayTest, TheMonitorLearnsThePlayersFindsOnlyWhileNothingPlays) {
+    const std::string anchor = "10,20,30,40,50,60";
+    const std::string rope = "70,80,90,10,20,30";
+    std::vector<std::string> bar{anchor, rope};
+    game.onScan = [&] {
+        ctx.GamePhase = kPhaseScene;
+        ctx.CurrentScene = "0x1a2b3c4d";
+        ctx.ObjectNames = bar;
+        ctx.SceneOrigin = {50, 100};
+        ctx.SceneSearchRect = {41, 90, 838, 573};
+    };
+    ctx.AlwaysHint = false;
+    controller.Start();
+    const auto tick = [&] { timers.RunFor(kMonitorPeriodMs); };
+
+    // Learning off: the blank rule stands and presses are not even taken.
+    game.presses = {{250, 300}};
+    tick();
+    EXPECT_FALSE(game.scanWithoutQuestions);
+    EXPECT_EQ(controller.lines().Text(kStatusLine), kStatusMonitoring);
+
+    // On: presses heard before are no evidence; the next find is learned.
+    ctx.LearnFromPlay = true;
+    bar = {rope};
+    tick();
+    EXPECT_TRUE(game.scanWithoutQuestions);
+    EXPECT_EQ(controller.lines().Text(kStatusLine), kStatusLearning);
+    EXPECT_TRUE(game.saved.empty());
+    game.presses = {{260, 310}};
+    tick();
+    bar = {};
+    tick();
+    ASSERT_EQ(game.saved.size(), 1u);
+    EXPECT_EQ(FormatLearnedRecord(game.saved[0]), "0x1a2b3c4d:" + rope + "\n(210,210)\n");
+    EXPECT_EQ(controller.lines().Text(kStatusLine), "Learning... 1 learned");
+    EXPECT_EQ(log.CountContaining("learned scene 0x1a2b3c4d item " + rope + " at (210,210)"), 1);
+
+    // AutoPlay, or Play Hint, plays: its presses, heard or left waiting, teach nothing.
+    for (const bool hint : {false, true}) {
+        SCOPED_TRACE(hint ? "Play Hint" : "AutoPlay");
+        bar = {anchor, rope};
+        tick();
+        ctx.AutoPlayOn = true;
+        ctx.PlayHintMode = hint;
+        game.presses = {{250, 300}};
+        bar = {rope};
+        tick();
+        EXPECT_FALSE(game.scanWithoutQuestions);
+        ctx.AutoPlayOn = false;
+        ctx.PlayHintMode = false;
+        tick();
+        bar = {};
+        tick();
+        EXPECT_EQ(game.saved.size(), 1u);
+    }
+    EXPECT_EQ(controller.LearnedThisRun(), 1);
+}
+
 TEST_F(PlayTest, MonitorHintsOnlyWithAlwaysHint) {
     game.decide = [](const std::string&) { return ActionList{kPosOkButton}; };
     controller.Start();

@@ -173,6 +173,17 @@ class ScriptedGame : public PlayGame {
     }
     int ReadRoundTokens() override { return tokens; }
     int ReadRoundScore() override { return score; }
+    void SetScanWithoutQuestions(bool on) override { scanWithoutQuestions = on; }
+    std::vector<Point> TakePlayerPresses() override { return std::exchange(presses, {}); }
+    LearnResult SaveLearnedRecord(const LearnedRecord& record) override {
+        saved.push_back(record);
+        return {LearnOutcome::Added, {}};
+    }
+
+    // The player's presses on the game window, window coordinates, not yet taken.
+    std::vector<Point> presses;
+    bool scanWithoutQuestions = false;
+    std::vector<LearnedRecord> saved;
 
   private:
     platform::FakeDesktop& desk_;

@@ -122,23 +122,24 @@ struct Loaded {
     bool playSoundOnStart;
     std::string soundFile;
     bool hintOverlay;
+    bool learnFromPlay;
     friend bool operator==(const Loaded&, const Loaded&) = default;
 };
 
 Loaded From(const Context& ctx) {
-    return {ctx.PlaySpeed,        ctx.AlwaysHint,      ctx.MinimizeToTray,
-            ctx.AlwaysOnTop,      ctx.AlwaysPlayAgain, ctx.PlayTime,
-            ctx.PlaySoundOnStart, ctx.SoundFile,       ctx.HintOverlay};
+    return {ctx.PlaySpeed,       ctx.AlwaysHint,   ctx.MinimizeToTray,   ctx.AlwaysOnTop,
+            ctx.AlwaysPlayAgain, ctx.PlayTime,     ctx.PlaySoundOnStart, ctx.SoundFile,
+            ctx.HintOverlay,     ctx.LearnFromPlay};
 }
 
 void PrintTo(const Loaded& l, std::ostream* os) {
     *os << l.playSpeed << " " << l.alwaysHint << l.minimizeToTray << l.alwaysOnTop
         << l.alwaysPlayAgain << " " << l.playTime << " " << l.playSoundOnStart << " " << l.soundFile
-        << " " << l.hintOverlay;
+        << " " << l.hintOverlay << " " << l.learnFromPlay;
 }
 
 TEST(LoadSettings, NormalisesWhatItReads) {
-    const Loaded defaults{2, true, false, true, true, 6, false, "Korvalen.wav", false};
+    const Loaded defaults{2, true, false, true, true, 6, false, "Korvalen.wav", false, false};
     auto with = [&](auto change) {
         Loaded l = defaults;
         change(l);
@@ -175,6 +176,9 @@ TEST(LoadSettings, NormalisesWhatItReads) {
         {"hint overlay 0", "[VELMORA]\nHintOverlay:=0\n", defaults},
         {"hint overlay not a number: off", "[VELMORA]\nHintOverlay:=yes\n", defaults},
         {"hint overlay in another section: off", "[GENERAL]\nHintOverlay:=1\n", defaults},
+        {"learning on", "[VELMORA]\nLearnFromPlay:=1\n",
+         with([](Loaded& l) { l.learnFromPlay = true; })},
+        {"learning not a number: off", "[VELMORA]\nLearnFromPlay:=on\n", defaults},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -185,6 +189,7 @@ TEST(LoadSettings, NormalisesWhatItReads) {
         ctx.PlaySpeed = 99; // stale values must all be replaced
         ctx.SoundFile = "stale";
         ctx.HintOverlay = true;
+        ctx.LearnFromPlay = true;
         LoadSettings(ctx, folder.File("Korvalen.ini"));
         EXPECT_EQ(From(ctx), c.expected) << c.name;
         // Loading never writes the file.
