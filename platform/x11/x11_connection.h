@@ -114,6 +114,9 @@ class Connection {
     // The server is XWayland: its root holds no picture of the windows, so
     // each window is read from its own drawable. Asked once.
     bool RootHoldsNoPicture();
+    // The RandR monitors' rectangles (both edges included), in screen pixels;
+    // the whole root where RandR 1.5 is missing or lists no monitor.
+    std::vector<Rect> Monitors();
 
     // Windows of ours drawn over the game (the hint ring). Captures and
     // window lookups on this connection look through them.
