@@ -87,8 +87,8 @@ presses_are() { [ "$(session_state presses)" -ge "$1" ]; }
 # Presses Play Hint until the game has counted $1 presses; a Play Hint whose
 # tick found the plan still thinking ends without a press, so up to 3 times.
 play_hint_for() {
-  local attempt
-  for attempt in 1 2 3; do
+  local _
+  for _ in 1 2 3; do
     xdotool mousemove --sync $((ax - 112)) $((ay + 36)) click 1
     session_wait_for 6 presses_are "$1" && return 0
   done
@@ -111,8 +111,10 @@ read -r rx ry rw _ < <(geometry "$ring")
 ring_x=$((rx + rw / 2))
 ring_y=$((ry + rw / 2))
 on_right "$ring_x" "$ring_y" || fail "the hint ring is at $ring_x,$ring_y, not on the right monitor"
-[ "$ring_x" -ge "$bx" ] && [ "$ring_x" -lt $((bx + bw)) ] && [ "$ring_y" -ge "$by" ] &&
-  [ "$ring_y" -lt $((by + bh)) ] || fail "the hint ring at $ring_x,$ring_y is off the browser"
+if [ "$ring_x" -lt "$bx" ] || [ "$ring_x" -ge $((bx + bw)) ] || [ "$ring_y" -lt "$by" ] ||
+  [ "$ring_y" -ge $((by + bh)) ]; then
+  fail "the hint ring at $ring_x,$ring_y is off the browser"
+fi
 
 # The game's area on the screen, from the first press: where the page saw it
 # on the desktop less where the game saw it in its area.
