@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -154,6 +155,9 @@ void CBaseTemplateDlg::OnInitDialog() {
                         static_cast<int>(s->logicalDotsPerInchY()));
     }
     ApplyLayout(dpi);
+    if (!setup_.dpi && windowHandle()) {
+        connect(windowHandle(), &QWindow::screenChanged, this, &CBaseTemplateDlg::OnScreenChanged);
+    }
     RestorePlacement();
 
     CheckFiles();
@@ -167,7 +171,22 @@ void CBaseTemplateDlg::OnInitDialog() {
     update_->StartUpdate(false);
 }
 
+void CBaseTemplateDlg::OnScreenChanged(QScreen* screen) {
+    if (!screen) {
+        return;
+    }
+    const int dpi = DialogDpi(static_cast<int>(screen->logicalDotsPerInchX()),
+                              static_cast<int>(screen->logicalDotsPerInchY()));
+    if (dpi == layoutDpi_) {
+        return;
+    }
+    kLog.info("moved to the monitor " + screen->name().toStdString() + " at " +
+              std::to_string(dpi) + " dots per inch: the layout follows");
+    ApplyLayout(dpi);
+}
+
 void CBaseTemplateDlg::ApplyLayout(int dpi) {
+    layoutDpi_ = dpi;
     // One factor for the whole skin: the window is the 96 dots-per-inch
     // layout scaled, so nothing moves against anything else. Where Qt scales
     // the window itself, the dots per inch it reports stay at 96 and the

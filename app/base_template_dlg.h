@@ -27,6 +27,7 @@
 #include "state/context.h"
 
 class PlayHookup;
+class QScreen;
 class UpdateHookup;
 namespace play {
 class PlayController;
@@ -153,6 +154,9 @@ class CBaseTemplateDlg : public CSkinDialog {
     void SavePlacement();
     void CheckFiles();
     void ApplyLayout(int dpi);
+    // The layout rule again when the window has moved to a monitor of other
+    // dots per inch; a fixed setup dpi keeps its layout.
+    void OnScreenChanged(QScreen* screen);
     void OnTimer(int timerId);
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void ApplyAlwaysOnTop();
@@ -160,6 +164,8 @@ class CBaseTemplateDlg : public CSkinDialog {
 
     AppSetup setup_;
     QtTimerHost timers_;
+    // The dots per inch the layout was last drawn for.
+    int layoutDpi_ = 96;
     // Constructed in this order and destroyed in reverse.
     Context ctx_;
     std::unique_ptr<Engine> engine_;

@@ -79,6 +79,23 @@ class Desktop {
     virtual bool ResizeKeepingPosition(WindowId window, int width, int height) = 0;
     // Child windows at any depth, in no particular order.
     virtual std::vector<WindowInfo> Descendants(WindowId window) = 0;
+    // The monitors' rectangles in screen pixels, both edges included, in no
+    // particular order; a pixel on none of them is seen by no one. Empty when
+    // the system cannot tell, and then every pixel counts as seen.
+    virtual std::vector<Rect> Monitors() { return {}; }
 };
+
+// Whether `screen` lies on one of `monitors`; true for an empty list.
+inline bool OnSomeMonitor(Point screen, const std::vector<Rect>& monitors) {
+    if (monitors.empty()) {
+        return true;
+    }
+    for (const Rect& m : monitors) {
+        if (screen.x >= m.x1 && screen.x <= m.x2 && screen.y >= m.y1 && screen.y <= m.y2) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace platform

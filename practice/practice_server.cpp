@@ -169,6 +169,10 @@ class Server {
             std::lock_guard<std::mutex> lock(mutex_);
             Tick();
             const auto upX = IntOf(r, "upx"), upY = IntOf(r, "upy");
+            // Where the press landed on the desktop, as the browser saw it.
+            if (const auto sx = IntOf(r, "sx"), sy = IntOf(r, "sy"); sx && sy) {
+                Log("screen: pressed at " + std::to_string(*sx) + "," + std::to_string(*sy));
+            }
             if (upX && upY) {
                 Log("note: the browser stamped the release at " + std::to_string(*upX) + "," +
                     std::to_string(*upY) + ", away from where the button was last held (" +

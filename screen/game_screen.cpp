@@ -106,7 +106,30 @@ void GameScreen::RefreshWindowCapture(WindowId window) {
                   std::to_string(wanted.width()) + "x" + std::to_string(wanted.height()));
     }
     cutCaptureLoggedFor_ = wanted != outer ? outerSize : Point{};
+    NoteOffScreenPart(outer);
     screen_.CaptureWindowInto(window, wanted, ctx_.WindowCapture);
+}
+
+void GameScreen::NoteOffScreenPart(const Rect& outer) {
+    // The outer rectangle's right and bottom edges lie one past its pixels.
+    const Rect last{outer.x1, outer.y1, outer.x2 - 1, outer.y2 - 1};
+    const std::vector<Rect> monitors = desktop_.Monitors();
+    const bool whollySeen = platform::OnSomeMonitor({last.x1, last.y1}, monitors) &&
+                            platform::OnSomeMonitor({last.x2, last.y1}, monitors) &&
+                            platform::OnSomeMonitor({last.x1, last.y2}, monitors) &&
+                            platform::OnSomeMonitor({last.x2, last.y2}, monitors);
+    if (whollySeen) {
+        offScreenLoggedFor_.reset();
+        return;
+    }
+    if (offScreenLoggedFor_ == outer) {
+        return;
+    }
+    offScreenLoggedFor_ = outer;
+    kLog.warning("the game window at " + std::to_string(outer.x1) + "," + std::to_string(outer.y1) +
+                 " (" + std::to_string(outer.width()) + "x" + std::to_string(outer.height()) +
+                 ") reaches beyond the screen's edge: only its part on a monitor is captured, "
+                 "and nothing is pressed on the rest");
 }
 
 Image GameScreen::CaptureRegion(WindowId window, const Rect& rect) {

@@ -80,7 +80,8 @@ class GameScreen {
     // Replaces WindowCapture with the window's outer rectangle, right and bottom
     // edges included, cut to its top-left 8192 x 8192 pixels (logged once per
     // window size); a vanished window, or one whose capture finds no memory,
-    // leaves an empty capture.
+    // leaves an empty capture. A window reaching beyond the monitors is
+    // logged once per place and size; what no monitor shows reads black.
     void RefreshWindowCapture(WindowId window);
     // The desktop window copies from the live screen (screen coordinates);
     // any other window cuts from WindowCapture (window coordinates).
@@ -177,6 +178,10 @@ class GameScreen {
     FuzzyMemo fuzzyMemo_;
     // The outer size of the window whose cut capture was last logged.
     Point cutCaptureLoggedFor_{};
+    void NoteOffScreenPart(const Rect& outer);
+    // The outer rectangle last said to reach beyond the monitors; one log
+    // line per place and size.
+    std::optional<Rect> offScreenLoggedFor_;
     int detectedScalePercent_ = 0;
     bool scaleChecked_ = false;
     std::uint32_t scaleCheckTickMs_ = 0;

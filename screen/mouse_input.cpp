@@ -2,11 +2,16 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "util/log.h"
 
 using platform::MouseButton;
 
 namespace {
+
+const Logger kLog("screen");
 
 // 8 to 15 ms: a press as long as a quick human one, never the same twice.
 int RandomPressMs() {
@@ -61,6 +66,16 @@ int ExchangeSwappedButton(int code, bool swapped) {
 
 bool IsPrimaryButtonDown(platform::Input& input) {
     return input.IsButtonHeld(input.ButtonsSwapped() ? MouseButton::Right : MouseButton::Left);
+}
+
+bool Mouse::Seen(Point screen) {
+    if (platform::OnSomeMonitor(screen, desktop_.Monitors())) {
+        return true;
+    }
+    unseen_ = true;
+    kLog.debug("no press at " + std::to_string(screen.x) + "," + std::to_string(screen.y) +
+               ": no monitor shows that point");
+    return false;
 }
 
 void Mouse::MoveMouseTo(int x, int y) {
@@ -137,10 +152,14 @@ void Mouse::PressAndRelease(MouseButton button) {
 bool Mouse::ClickAt(WindowId window, int x, int y, int button, bool restoreCursor, bool doubleClick,
                     int restoreDelayMs, int pressDelayMs) {
     gaveWay_ = false;
+    unseen_ = false;
     const int code = ExchangeSwappedButton(button, input_.ButtonsSwapped());
     const auto info = desktop_.Describe(window);
     if (!info) {
         return false;
+    }
+    if (!Seen({info->origin.x + x, info->origin.y + y})) {
+        return true;
     }
     std::optional<Point> saved;
     if (restoreCursor) {
@@ -184,10 +203,15 @@ bool Mouse::DragFromTo(WindowId window, int x1, int y1, int x2, int y2, int butt
                        bool restoreCursor, int restoreDelayMs, int holdDelayMs, int pressDelayMs,
                        bool threeSteps, int afterPressDelayMs) {
     gaveWay_ = false;
+    unseen_ = false;
     const int code = ExchangeSwappedButton(button, input_.ButtonsSwapped());
     const auto info = desktop_.Describe(window);
     if (!info) {
         return false;
+    }
+    if (!Seen({info->origin.x + x1, info->origin.y + y1}) ||
+        !Seen({info->origin.x + x2, info->origin.y + y2})) {
+        return true;
     }
     // Drags hold the left button for the primary code and the right one otherwise.
     const MouseButton held = code == kPrimaryButton ? MouseButton::Left : MouseButton::Right;

@@ -53,6 +53,10 @@ class Mouse {
     // where it was to press: it sent no further step, released the button it
     // held and left the pointer where it was.
     bool GaveWay() const { return gaveWay_; }
+    // The last ClickAt, ClickInRect or DragFromTo sent nothing at all: a
+    // point it was to press lies on no monitor (a part of the game window
+    // beyond the screen's edge), where a press would land elsewhere.
+    bool Unseen() const { return unseen_; }
     // The user's hand is on one of this program's own windows: the pointer
     // lies over it and either was moved there since the program last placed
     // it, or the user holds a button the program does not. False when the
@@ -68,6 +72,8 @@ class Mouse {
 
   private:
     void PressAndRelease(platform::MouseButton button);
+    // Whether a monitor shows the screen point; else marks the gesture Unseen.
+    bool Seen(Point screen);
     bool OverOwnWindow(Point screen);
     // True while the gesture may take its next step; else releases the
     // button it holds and marks the gesture as having given way.
@@ -84,4 +90,5 @@ class Mouse {
     // The button a drag holds down at this moment.
     std::optional<platform::MouseButton> holding_;
     bool gaveWay_ = false;
+    bool unseen_ = false;
 };

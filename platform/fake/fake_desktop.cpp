@@ -142,6 +142,13 @@ std::vector<WindowInfo> FakeDesktop::Descendants(WindowId window) {
     return out;
 }
 
+std::vector<Rect> FakeDesktop::Monitors() {
+    if (!monitors_.empty()) {
+        return monitors_;
+    }
+    return {Rect{0, 0, screenWidth_ - 1, screenHeight_ - 1}};
+}
+
 Image FakeDesktop::Capture(const Rect& r) {
     if (r.x2 < r.x1 || r.y2 < r.y1) {
         return Image();

@@ -51,6 +51,9 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
     // program's SetButton: kept until the next TakeUserPrimaryPresses.
     void PressUserPrimary(Point screen) { userPresses_.push_back(screen); }
     void SetScreenBackground(Colour colour) { background_ = colour; }
+    // Monitors side by side within the screen (inclusive rectangles); an
+    // empty list gives back the one monitor covering the screen.
+    void SetMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
     // The user's hand moves the pointer: not recorded as the program's input.
     void MoveUserPointer(Point screen) { pointer_ = screen; }
     // Runs after every wait has passed, with the wait's length: the user acting
@@ -85,6 +88,8 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
     WindowId TopLevelAncestor(WindowId window) override;
     bool ResizeKeepingPosition(WindowId window, int width, int height) override;
     std::vector<WindowInfo> Descendants(WindowId window) override;
+    // One monitor the size of the screen unless SetMonitors said otherwise.
+    std::vector<Rect> Monitors() override;
 
     // Screen
     Image Capture(const Rect& screenRect) override;
@@ -121,6 +126,7 @@ class FakeDesktop : public Desktop, public Screen, public Input, public Clock {
 
     int screenWidth_;
     int screenHeight_;
+    std::vector<Rect> monitors_;
     Colour background_ = 0x000000;
     WindowId nextId_ = 0x100;
     std::map<WindowId, Window> windows_;

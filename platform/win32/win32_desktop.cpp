@@ -187,6 +187,20 @@ class Win32Desktop : public Desktop {
         }
         return out;
     }
+
+    std::vector<Rect> Monitors() override {
+        std::vector<Rect> out;
+        EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&out));
+        return out;
+    }
+
+  private:
+    // RECT's right and bottom lie one past the monitor's last pixel.
+    static BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT r, LPARAM list) {
+        reinterpret_cast<std::vector<Rect>*>(list)->push_back(
+            {r->left, r->top, r->right - 1, r->bottom - 1});
+        return TRUE;
+    }
 };
 
 } // namespace

@@ -165,6 +165,37 @@ bool Connection::RootHoldsNoPicture() {
     return *rootless_;
 }
 
+std::vector<Rect> Connection::Monitors() {
+    const Rect wholeRoot{0, 0, DisplayWidth(display(), screen_) - 1,
+                         DisplayHeight(display(), screen_) - 1};
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    // Monitors came with RandR 1.5.
+    if (!XRRQueryExtension(display(), &eventBase, &errorBase) ||
+        !XRRQueryVersion(display(), &major, &minor) || major < 1 || (major == 1 && minor < 5)) {
+        return {wholeRoot};
+    }
+    ErrorTrap trap(display());
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(display(), root_, True, &count);
+    std::vector<Rect> out;
+    for (int i = 0; monitors && i < count; ++i) {
+        const XRRMonitorInfo& m = monitors[i];
+        if (m.width > 0 && m.height > 0) {
+            out.push_back({m.x, m.y, m.x + m.width - 1, m.y + m.height - 1});
+        }
+    }
+    if (monitors) {
+        XRRFreeMonitors(monitors);
+    }
+    if (trap.Failed() || out.empty()) {
+        return {wholeRoot};
+    }
+    return out;
+}
+
 void Connection::AddOverlay(Window window) {
     if (!IsOverlay(window)) {
         overlays_.push_back(window);

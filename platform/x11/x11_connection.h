@@ -117,6 +117,9 @@ class Connection {
     // Reads each window from its own drawable (true) or from the root
     // (false) from now on, whatever the server is; for measuring the two.
     void ReadWindowsFromOwnDrawables(bool own) { rootless_ = own; }
+    // The RandR monitors' rectangles (both edges included), in screen pixels;
+    // the whole root where RandR 1.5 is missing or lists no monitor.
+    std::vector<Rect> Monitors();
 
     // Windows of ours drawn over the game (the hint ring). Captures and
     // window lookups on this connection look through them.

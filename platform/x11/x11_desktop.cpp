@@ -31,6 +31,7 @@ class X11Desktop : public Desktop {
     WindowId TopLevelAncestor(WindowId window) override;
     bool ResizeKeepingPosition(WindowId window, int width, int height) override;
     std::vector<WindowInfo> Descendants(WindowId window) override;
+    std::vector<Rect> Monitors() override { return c_->Monitors(); }
 
   private:
     Display* d() const { return c_->display(); }

@@ -3,13 +3,17 @@
 // resolution): the picture, checked by pixels, is the 96 dots-per-inch skin
 // scaled, with the statistics clear of every button. A screen's resolution
 // is fixed when Qt starts, so each case draws in a process of its own on the
-// offscreen platform, and this process checks what it drew.
+// offscreen platform, and this process checks what it drew. Moved to a
+// monitor of other dots per inch, the dialog takes that monitor's layout.
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -22,6 +26,9 @@ namespace {
 
 // argv[1] of a drawing process; argv[2] is the folder its pictures go to.
 constexpr const char* kDrawOption = "--draw-into";
+// argv[1] of a process whose dialog goes from monitor to monitor; argv[2] is
+// the file its sizes go to.
+constexpr const char* kMoveOption = "--move-between-monitors";
 
 const std::array<ButtonId, 4> kButtons = {ButtonId::ShowHint, ButtonId::PlayHint,
                                           ButtonId::AutoPlay, ButtonId::Collapse};
@@ -70,6 +77,28 @@ int DrawInto(const QString& folder) {
     return saved ? 0 : 1;
 }
 
+// The moving process: the skin area's size on the first screen, on the
+// second and on the first again, one "width height" line each.
+int MoveBetweenMonitors(const QString& file) {
+    DialogFixture f(false, std::nullopt, VELMORA_PACK_DIR, VELMORA_DATA_DIR "/", {}, false);
+    CBaseTemplateDlg& d = *f.dialog;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() != 2 || !d.windowHandle()) {
+        return 1;
+    }
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return 1;
+    }
+    for (QScreen* screen : {screens[0], screens[1], screens[0]}) {
+        d.windowHandle()->setScreen(screen);
+        QCoreApplication::processEvents();
+        const QSize size = d.clientArea().size();
+        out.write(QStringLiteral("%1 %2\n").arg(size.width()).arg(size.height()).toUtf8());
+    }
+    return 0;
+}
+
 // The smallest rectangle holding every pixel where a and b differ; null when none.
 QRect Differences(const QImage& a, const QImage& b) {
     QRect box;
@@ -105,6 +134,7 @@ class DpiTest : public QObject {
   private Q_SLOTS:
     void theSkinScalesWholeAndNothingOverlaps_data();
     void theSkinScalesWholeAndNothingOverlaps();
+    void theLayoutFollowsTheMonitor();
 };
 
 void DpiTest::theSkinScalesWholeAndNothingOverlaps_data() {
@@ -224,7 +254,46 @@ void DpiTest::theSkinScalesWholeAndNothingOverlaps() {
     QVERIFY(checked > 100);
 }
 
+void DpiTest::theLayoutFollowsTheMonitor() {
+    // Two monitors side by side, of 96 and 144 dots per inch, Qt's scaling off.
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("screens.json"));
+    QFile json(config);
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write("{\"screens\": [{\"name\": \"left\", \"x\": 0, \"y\": 0, \"width\": 1600, "
+               "\"height\": 1000, \"logicalDpi\": 96}, {\"name\": \"right\", \"x\": 1600, "
+               "\"y\": 0, \"width\": 1280, \"height\": 1024, \"logicalDpi\": 144}]}");
+    json.close();
+    QProcess move;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.remove(QStringLiteral("QT_FONT_DPI"));
+    move.setProcessEnvironment(env);
+    move.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString sizes = folder.filePath(QStringLiteral("sizes.txt"));
+    move.start(QCoreApplication::applicationFilePath(), {kMoveOption, sizes});
+    QVERIFY(move.waitForFinished(60000));
+    QCOMPARE(move.exitCode(), 0);
+    QFile in(sizes);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(in.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const auto width = [&lines](int i) { return lines[i].split(' ').front().toInt(); };
+    SkinPack pack(VELMORA_PACK_DIR);
+    const int skinWidth = pack.Picture(kSkinBitmap).width();
+    QCOMPARE(width(0), skinWidth);
+    QVERIFY2(std::abs(width(1) - static_cast<int>(std::lround(skinWidth * 1.5))) <= 1,
+             qPrintable(lines[1]));
+    QCOMPARE(lines[2], lines[0]);
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kMoveOption) == 0) {
+        QApplication app(argc, argv);
+        return MoveBetweenMonitors(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 3 && std::strcmp(argv[1], kDrawOption) == 0) {
         QApplication app(argc, argv);
         return DrawInto(QString::fromLocal8Bit(argv[2]));

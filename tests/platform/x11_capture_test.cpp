@@ -1,10 +1,14 @@
 // Capture on a real X server: the game window's outer rectangle, frame
 // included, pixel for pixel; and what covers it when it is covered.
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "screen/game_screen.h"
 #include "screen/image/bitmap_file.h"
 #include "screen/image/bitmap_ops.h"
 #include "tests/platform/x11_fixture.h"
+#include "tests/util/test_support.h"
 
 namespace {
 
@@ -115,6 +119,75 @@ TEST_F(X11Test, CaptureBeyondTheScreenIsBlack) {
     EXPECT_EQ(reused, img);
     p->screen->CaptureInto({5, 5, 4, 5}, reused);
     EXPECT_TRUE(reused.empty());
+}
+
+// Splits the screen into two RandR monitors, left and right halves, while
+// it lives; the server's own monitor is back afterwards.
+class SplitScreen {
+  public:
+    SplitScreen(int width, int height) {
+        const int half = width / 2;
+        ok_ = Run("xrandr --setmonitor VLEFT " + std::to_string(half) + "/100x" +
+                  std::to_string(height) + "/100+0+0 screen") &&
+              Run("xrandr --setmonitor VRIGHT " + std::to_string(width - half) + "/100x" +
+                  std::to_string(height) + "/100+" + std::to_string(half) + "+0 none");
+    }
+    ~SplitScreen() {
+        Run("xrandr --delmonitor VRIGHT");
+        Run("xrandr --delmonitor VLEFT");
+    }
+    SplitScreen(const SplitScreen&) = delete;
+    SplitScreen& operator=(const SplitScreen&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    static bool Run(const std::string& command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    bool ok_ = false;
+};
+
+TEST_F(X11Test, WindowBeyondTheRightEdgeOfTwoMonitorsIsPressedOnlyWhereSeen) {
+    const auto size = p->input->GetScreenSize();
+    SplitScreen split(size.width, size.height);
+    ASSERT_TRUE(split.ok());
+    std::vector<Rect> monitors = p->desktop->Monitors();
+    std::sort(monitors.begin(), monitors.end(),
+              [](const Rect& a, const Rect& b) { return a.x1 < b.x1; });
+    const int half = size.width / 2;
+    ASSERT_EQ(monitors, (std::vector<Rect>{{0, 0, half - 1, size.height - 1},
+                                           {half, 0, size.width - 1, size.height - 1}}));
+
+    // 150 of its 400 columns lie beyond the right monitor's edge.
+    TestWindow w({"--undecorated", "--title", "beyond", "--geometry",
+                  Geometry(400, 300, size.width - 250, 200)});
+    ASSERT_TRUE(Managed(w.id()));
+    const auto info = p->desktop->Describe(w.id());
+    ASSERT_TRUE(info);
+    ASSERT_GT(info->origin.x + info->width, size.width) << "the window manager moved it on";
+    const int seenColumns = size.width - info->origin.x;
+
+    LogCatcher log;
+    Context ctx;
+    GameScreen game(ctx, *p->desktop, *p->screen, *p->input, *p->clock);
+    game.RefreshWindowCapture(w.id());
+    game.RefreshWindowCapture(w.id());
+    EXPECT_EQ(log.CountContaining("reaches beyond the screen's edge"), 1);
+    EXPECT_EQ(ctx.WindowCapture.pixel(seenColumns, 100), 0u);
+
+    Mouse& mouse = game.mouse();
+    ASSERT_TRUE(mouse.ClickAt(w.id(), seenColumns + 20, 100, kPrimaryButton, false, false, 0, 0));
+    EXPECT_TRUE(mouse.Unseen());
+    ASSERT_TRUE(mouse.ClickAt(w.id(), seenColumns - 20, 100, kPrimaryButton, false, false, 0, 0));
+    EXPECT_FALSE(mouse.Unseen());
+    // Only the press on the seen part reached the window.
+    EXPECT_TRUE(WaitFor([&] { return w.Events("release").size() == 1; }));
+    const auto presses = w.Events("press");
+    ASSERT_EQ(presses.size(), 1u);
+    std::istringstream in(presses.front().substr(6));
+    int button = 0, x = -1;
+    in >> button >> x;
+    EXPECT_EQ(x, seenColumns - 20);
 }
 
 } // namespace

@@ -184,6 +184,63 @@ TEST_F(GameScreenTest, HugeWindowCaptureIsCutToItsTopLeftAndLoggedOnce) {
     EXPECT_EQ(game->FindTemplateInRegion(w, 433, {0, 0, 999, 799}), (Point{300, 200}));
 }
 
+TEST_F(GameScreenTest, WindowBeyondTheScreenEdgeIsCapturedAndPressedOnlyWhereSeen) {
+    // Two monitors side by side, the right one shorter; the game window sits
+    // on the right one and reaches 200 px beyond the screen's right edge.
+    desk.SetMonitors({{0, 0, 799, 1199}, {800, 0, 1599, 1023}});
+    Image pixels(600, 500);
+    pixels.fill(0x102030);
+    WindowInfo info = Plain("game", 600, 500);
+    info.origin = {1200, 600};
+    const WindowId w = desk.AddWindow(info, pixels);
+    for (int tick = 0; tick < 2; ++tick) {
+        game->RefreshWindowCapture(w);
+    }
+    EXPECT_EQ(quiet.CountContaining("reaches beyond the screen's edge"), 1);
+    ASSERT_EQ(ctx.WindowCapture.width(), 601);
+    EXPECT_EQ(ctx.WindowCapture.pixel(399, 0), 0x102030u);
+    EXPECT_EQ(ctx.WindowCapture.pixel(400, 0), 0u);
+
+    struct Gesture {
+        const char* what;
+        Point from;
+        Point to; // equal to `from` for a click
+        bool sent;
+    };
+    const Gesture gestures[] = {
+        {"click on the visible part", {100, 100}, {100, 100}, true},
+        {"click beyond the right edge", {450, 100}, {450, 100}, false},
+        {"click below the shorter monitor", {100, 450}, {100, 450}, false},
+        {"drag within the visible part", {50, 50}, {300, 300}, true},
+        {"drag into the unseen part", {50, 50}, {500, 50}, false},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.what);
+        desk.ClearRecords();
+        Mouse& mouse = game->mouse();
+        if (g.from == g.to) {
+            ASSERT_TRUE(mouse.ClickAt(w, g.from.x, g.from.y, kPrimaryButton, false, false, 0, 0));
+        } else {
+            ASSERT_TRUE(mouse.DragFromTo(w, g.from.x, g.from.y, g.to.x, g.to.y, kPrimaryButton,
+                                         false, 0, 0, 0, false, 0));
+        }
+        EXPECT_EQ(mouse.Unseen(), !g.sent);
+        EXPECT_EQ(desk.events().empty(), !g.sent);
+        for (const auto& e : desk.events()) {
+            EXPECT_TRUE(platform::OnSomeMonitor(e.point, desk.Monitors()))
+                << e.point.x << "," << e.point.y;
+        }
+    }
+
+    // Wholly on a monitor again: nothing more to say, and said again when it
+    // next reaches beyond.
+    desk.Info(w)->origin = {900, 100};
+    game->RefreshWindowCapture(w);
+    desk.Info(w)->origin = {1200, 600};
+    game->RefreshWindowCapture(w);
+    EXPECT_EQ(quiet.CountContaining("reaches beyond the screen's edge"), 2);
+}
+
 TEST_F(GameScreenTest, SnapshotsCropOnceAndCursorAreaComesFromScreen) {
     const WindowId w = AddGameWindow(433, {300, 200});
     ASSERT_TRUE(game->LocateGameArea());
