@@ -71,12 +71,13 @@ std::optional<PackManifest> ParsePackManifest(std::string_view text, std::string
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        // LF, CR and CR LF each end a line, so no field keeps a line break.
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
             end = text.size();
         }
         const std::string_view line = Trimmed(text.substr(start, end - start));
-        start = end + 1;
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         ++lineNumber;
         const std::string where = "pack.txt line " + std::to_string(lineNumber) + ": ";
         if (lineNumber == 1) {

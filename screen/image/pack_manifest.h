@@ -31,7 +31,7 @@ struct PackManifest {
 // for text that is not plain single-byte text, lacks the "velmora pack N"
 // first line, is of a newer format than this program reads, names an unsafe
 // or repeated entry, or passes kMaxManifestBytes. Unknown keys are skipped
-// so later formats stay readable; CR LF line ends are taken.
+// so later formats stay readable; LF, CR and CR LF each end a line.
 std::optional<PackManifest> ParsePackManifest(std::string_view text, std::string* error = nullptr);
 
 // The text of manifest; ParsePackManifest gives it back unchanged. Line

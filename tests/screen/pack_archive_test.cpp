@@ -217,3 +217,25 @@ TEST_F(PackFolders, AZipPackIsUnpackedAndADamagedOneLeavesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Inputs that once broke the manifest fuzzer's round trip: whatever is read
+// writes back to the same manifest.
+TEST(PackManifest, FuzzerFindingsRoundTrip) {
+    for (const auto& file : fs::directory_iterator(VELMORA_TEST_DATA "/manifest-regressions")) {
+        SCOPED_TRACE(file.path().string());
+        const auto manifest = ParsePackManifest(ReadAll(file.path().string()));
+        if (!manifest) {
+            continue;
+        }
+        const auto again = ParsePackManifest(FormatPackManifest(*manifest));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->name, manifest->name);
+        EXPECT_EQ(again->author, manifest->author);
+        EXPECT_EQ(again->date, manifest->date);
+        EXPECT_EQ(again->entries, manifest->entries);
+    }
+}
+
+} // namespace
