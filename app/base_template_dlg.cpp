@@ -22,6 +22,7 @@
 #include "data/question_file.h"
 #include "engine/connect.h"
 #include "play/dialog_layout.h"
+#include "play/pack_startup.h"
 #include "play/saved_placement.h"
 #include "settings/config.h"
 #include "settings/load_settings.h"
@@ -65,7 +66,8 @@ CBaseTemplateDlg::CBaseTemplateDlg(SkinPack& pack, AppSetup setup, QWidget* pare
     if (!setup_.platform->available()) {
         kLog.warning("no window system: " + setup_.platform->problem);
     }
-    ctx_.Templates.SetFolder(setup_.packFolder);
+    packStart_ = OpenPackAtStart(setup_.packFolder, setup_.dataFolder + kUnpackedPackFolder);
+    ctx_.Templates.SetFolder(packStart_.folder);
     engine_ = std::make_unique<Engine>(ctx_);
     game_ = std::make_unique<GameScreen>(ctx_, *setup_.platform->desktop, *setup_.platform->screen,
                                          *setup_.platform->input, *setup_.platform->clock);
@@ -210,7 +212,10 @@ void CBaseTemplateDlg::ApplyLayout(int dpi) {
 
 void CBaseTemplateDlg::CheckFiles() {
     const std::string& folder = setup_.packFolder;
-    if (!QFileInfo(QString::fromStdString(folder + "/templates")).isDir()) {
+    if (!packStart_.problem.empty()) {
+        // Logged when the pack was opened; the program runs with no pack.
+        startupProblem_ = QString::fromStdString(packStart_.problem);
+    } else if (!QFileInfo(QString::fromStdString(packStart_.folder + "/templates")).isDir()) {
         kLog.error("no pack in " + folder + ": nothing can be recognised");
         startupProblem_ = QString::fromUtf8(kPackMissingStatus);
     } else if (!pack().Missing().empty()) {
@@ -233,6 +238,8 @@ void CBaseTemplateDlg::CheckFiles() {
     }
     if (!startupProblem_.isEmpty()) {
         SetTextLine(0, startupProblem_, true);
+    } else if (!packStart_.notice.empty()) {
+        ShowNotice(QString::fromStdString(packStart_.notice));
     }
 }
 
@@ -459,7 +466,7 @@ void CBaseTemplateDlg::OnCheckForUpdates(std::optional<std::string> server) {
 }
 
 void CBaseTemplateDlg::DataFilesReloaded(bool questionsLoaded) {
-    if (startupProblem_ == QString::fromUtf8(kPackMissingStatus)) {
+    if (startupProblem_ == QString::fromUtf8(kPackMissingStatus) || !packStart_.problem.empty()) {
         return;
     }
     const std::string& data = setup_.dataFolder;

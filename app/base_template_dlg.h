@@ -22,6 +22,7 @@
 #include "chrome/skin_dialog.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
+#include "play/pack_startup.h"
 #include "play/placement.h"
 #include "screen/game_screen.h"
 #include "state/context.h"
@@ -174,6 +175,7 @@ class CBaseTemplateDlg : public CSkinDialog {
     QPointer<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> trayMenu_;
     QString startupProblem_;
+    PackStartup packStart_;
     QString notice_;
     std::chrono::steady_clock::time_point noticeUntil_;
     std::unique_ptr<CSupport> support_;

@@ -37,6 +37,8 @@ seeds_for() {
     fuzz_version_number) echo tests/update/data/regressions ;;
     fuzz_title_fingerprints) seed_file build/bin/pack/fingerprints.txt "$1" ;;
     fuzz_pair_lists) seed_file build/bin/pack/pairs.txt "$1" ;;
+    fuzz_pack_manifest) echo tests/screen/data/pack-seeds tests/screen/data/manifest-regressions ;;
+    fuzz_zip_archive) echo tests/screen/data/pack-seeds ;;
     *) ;;
   esac
 }

@@ -12,6 +12,7 @@
 #include "play/button_faces.h"
 #include "play/dialog_layout.h"
 #include "play/hint_ring.h"
+#include "play/pack_startup.h"
 #include "play/saved_placement.h"
 #include "play/text_lines.h"
 #include "settings/config.h"
@@ -157,7 +158,8 @@ CBaseTemplateDlg::CBaseTemplateDlg(HINSTANCE instance, WinSkinPictures& pictures
         MsgWaitForMultipleObjects(0, nullptr, FALSE, maxMs, QS_ALLINPUT);
         PumpMessages();
     });
-    ctx_.Templates.SetFolder(setup_.packFolder);
+    packStart_ = OpenPackAtStart(setup_.packFolder, setup_.dataFolder + kUnpackedPackFolder);
+    ctx_.Templates.SetFolder(packStart_.folder);
     engine_ = std::make_unique<Engine>(ctx_);
     game_ = std::make_unique<GameScreen>(ctx_, *setup_.platform->desktop, *setup_.platform->screen,
                                          *setup_.platform->input, *setup_.platform->clock);
@@ -350,7 +352,10 @@ void CBaseTemplateDlg::ApplyLayout() {
 
 void CBaseTemplateDlg::CheckFiles() {
     const std::string& folder = setup_.packFolder;
-    if (!IsFolder(folder + "/templates")) {
+    if (!packStart_.problem.empty()) {
+        // Logged when the pack was opened; the program runs with no pack.
+        startupProblem_ = packStart_.problem;
+    } else if (!IsFolder(packStart_.folder + "/templates")) {
         kLog.error("no pack in " + folder + ": nothing can be recognised");
         startupProblem_ = kPackMissingStatus;
     } else if (!pictures_.Missing().empty()) {
@@ -373,6 +378,8 @@ void CBaseTemplateDlg::CheckFiles() {
     }
     if (!startupProblem_.empty()) {
         ShowTextLine(play::kStatusLine);
+    } else if (!packStart_.notice.empty()) {
+        ShowNotice(packStart_.notice);
     }
 }
 
@@ -891,7 +898,7 @@ void CBaseTemplateDlg::UpdateFinished(const update::UpdateOutcome& outcome) {
 }
 
 void CBaseTemplateDlg::DataFilesReloaded(bool questionsLoaded) {
-    if (startupProblem_ == kPackMissingStatus) {
+    if (startupProblem_ == kPackMissingStatus || !packStart_.problem.empty()) {
         return;
     }
     const std::string& data = setup_.dataFolder;

@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "play/local_clock.h"
 #include "play/nerrow_display.h"
+#include "play/pack_startup.h"
 #include "play/placement.h"
 #include "play/play_controller.h"
 #include "play/play_game.h"
@@ -171,6 +172,7 @@ class CBaseTemplateDlg {
     GdiObject<HFONT> textFont_;
     std::array<std::string, play::kTextLineCount> shownLines_;
     std::string startupProblem_;
+    PackStartup packStart_;
     // A notice that holds the status line until noticeUntil_.
     std::string notice_;
     std::chrono::steady_clock::time_point noticeUntil_;

@@ -4,7 +4,7 @@
 
 #include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
-#include "screen/image/template_sizes.h"
+#include "screen/image/template_catalogue.h"
 #include "util/executable.h"
 #include "util/log.h"
 #include "util/paths.h"
@@ -26,6 +26,7 @@ std::string TemplatePack::PathOf(int number) const {
 }
 
 const Image* TemplatePack::Get(int number) {
+    asked_.insert(number);
     if (auto it = cache_.find(number); it != cache_.end()) {
         return &it->second;
     }

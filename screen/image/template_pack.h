@@ -25,11 +25,15 @@ class TemplatePack {
     // A copy for callers that change it; empty when missing.
     Image LoadTemplate(int number);
     std::string PathOf(int number) const;
+    // Every number Get was asked for since the pack was made, found or not,
+    // so a test can tell which templates a run searched for.
+    const std::set<int>& asked() const { return asked_; }
 
   private:
     std::string folder_;
     std::map<int, Image> cache_;
     std::set<int> failed_;
+    std::set<int> asked_;
 };
 
 // The pack folder beside the executable, or the installed one (PackFolder).

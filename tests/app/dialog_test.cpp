@@ -252,6 +252,12 @@ void DialogTest::missingFilesShowAStatusLine_data() {
     QTest::addColumn<QString>("logged");
     QTest::newRow("no pack") << "/nonexistent/pack" << VELMORA_DATA_DIR "/" << kPackMissingStatus
                              << "no pack in /nonexistent/pack";
+    // A damaged archive or manifest: no pack is used, and the log says why.
+    QTest::newRow("damaged zip") << VELMORA_TEST_DATA "/damaged-pack.zip" << VELMORA_DATA_DIR "/"
+                                 << kPackUnreadableStatus << "is not a usable pack: not a zip";
+    QTest::newRow("bad manifest") << VELMORA_TEST_DATA "/bad-manifest-pack" << VELMORA_DATA_DIR "/"
+                                  << kPackManifestUnreadableStatus
+                                  << "format 7 is newer than this program reads";
     QTest::newRow("no question file")
         << VELMORA_PACK_DIR << "/nonexistent/data/" << kQuestionsMissingStatus
         << "no question file /nonexistent/data/questions.txt";

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,39 @@ TEST_F(InspectScanTest, BadInputExitsWithUsageError) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
     }
+}
+
+} // namespace
+
+namespace {
+
+// checkpack: a screenshot of another kind than given, a template no
+// screenshot shows, one that matches twice where it is sought, and a
+// template the pack lacks are each named.
+TEST_F(InspectScanTest, CheckPackNamesWrongKindsUnseenAmbiguousAndMissing) {
+    const std::string pack = temp.File("pack");
+    std::filesystem::copy(DefaultPackFolder(), pack, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(pack + "/templates/433.bmp");
+
+    ScreenSpec scene = Composed(6, {35});
+    // A second letter O beside the first: the crop matches in two places.
+    scene.templatesAt[265] = {162 + 14, -542};
+    const std::string scenePath = temp.File("scene.bmp");
+    ASSERT_TRUE(SaveBitmapFile(ComposeScreen(ctx.Templates, scene), scenePath));
+    const std::string dialogPath = temp.File("dialog.bmp");
+    ASSERT_TRUE(SaveBitmapFile(ComposeScreen(ctx.Templates, Composed(23, {24})), dialogPath));
+
+    const ProgramRun ran = RunProgram(ExecutableDirectory() + "velmora-inspect",
+                                      {"checkpack", pack, "6=" + scenePath, "20=" + dialogPath});
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_THAT(ran.out, HasSubstr("screen " + scenePath + " phase 6\n"));
+    EXPECT_THAT(ran.out, Not(HasSubstr("wrongkind " + scenePath)));
+    EXPECT_THAT(ran.out, HasSubstr("wrongkind " + dialogPath + " phase 23 expected 20\n"));
+    EXPECT_THAT(ran.out, HasSubstr("ambiguous 265 " + scenePath + "\n"));
+    EXPECT_THAT(ran.out, Not(HasSubstr("neverfound 301 ")));
+    EXPECT_THAT(ran.out, HasSubstr("neverfound 175 (the anchor of a screen with a Main button)"));
+    EXPECT_THAT(ran.out, HasSubstr("missing templates/433.bmp\n"));
+    EXPECT_THAT(ran.out, Not(HasSubstr("neverfound 433")));
 }
 
 } // namespace

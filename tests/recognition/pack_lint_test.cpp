@@ -4,8 +4,8 @@
 
 #include "screen/image/bitmap_file.h"
 #include "screen/image/matching.h"
+#include "screen/image/template_catalogue.h"
 #include "screen/image/template_pack.h"
-#include "screen/image/template_sizes.h"
 #include "tools/compose/screen_composer.h"
 #include "tools/packgen/piece_sheets.h"
 #include "tools/packgen/template_catalog.h"

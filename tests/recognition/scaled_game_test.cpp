@@ -7,8 +7,8 @@
 
 #include "screen/image/downscale.h"
 #include "screen/image/matching.h"
+#include "screen/image/template_catalogue.h"
 #include "screen/image/template_pack.h"
-#include "screen/image/template_sizes.h"
 #include "screen/scaled_game.h"
 #include "state/game_phase.h"
 #include "tests/recognition/scan_fixture.h"

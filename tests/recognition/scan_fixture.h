@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "recognition/scene_identification.h"
 #include "screen/game_screen.h"
 #include "screen/image/bitmap_ops.h"
+#include "screen/image/template_catalogue.h"
 #include "tools/compose/screen_composer.h"
+#include "tools/packgen/piece_sheets.h"
 #include "tools/packgen/practice_scenes.h"
 #include "util/executable.h"
 
@@ -84,6 +87,31 @@ class WindowScreen : public platform::Screen {
     const WindowId& window_;
 };
 
+// Every template number the scans of this program asked the pack for.
+inline std::set<int>& AskedTemplates() {
+    static std::set<int> asked;
+    return asked;
+}
+
+// After the last test: every number the recognition code searched for is in
+// the template catalogue (or is a piece game's sample sheet), so the pack
+// tools know its size and place.
+class AskedTemplatesAreKnown : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        std::set<int> sheets;
+        for (const SampleSheet& sheet : skin::PieceSheets()) {
+            sheets.insert(sheet.number);
+        }
+        for (const int number : AskedTemplates()) {
+            EXPECT_TRUE(FindKnownTemplate(number) || sheets.count(number))
+                << "template " << number << " is searched for but not in KnownTemplates";
+        }
+    }
+};
+inline ::testing::Environment* const kAskedTemplatesCheck =
+    ::testing::AddGlobalTestEnvironment(new AskedTemplatesAreKnown);
+
 class ScanTest : public ::testing::Test {
   protected:
     ScanTest() {
@@ -91,10 +119,14 @@ class ScanTest : public ::testing::Test {
         game.questionsLoaded = true;
         ConnectReaders(game);
     }
+    ~ScanTest() override {
+        AskedTemplates().insert(ctx.Templates.asked().begin(), ctx.Templates.asked().end());
+    }
 
     // Shows the composed screen as the only browser window, in place of the last.
     Image Show(const ScreenSpec& spec) {
-        Image picture = ComposeScreen(ctx.Templates, spec);
+        // Its own pack, so the pack of the scan records only the scan's searches.
+        Image picture = ComposeScreen(composerPack, spec);
         ShowPicture(picture);
         return picture;
     }
@@ -130,6 +162,7 @@ class ScanTest : public ::testing::Test {
     Point Origin() const { return {game.originX, game.originY}; }
 
     platform::FakeDesktop desk{1600, 1000};
+    TemplatePack composerPack{DefaultPackFolder()};
     Context ctx;
     WindowId window = kNoWindow;
     WindowScreen screen{desk, window};

@@ -1,6 +1,13 @@
 // Each screen the game shows scans to its phase, origin and signature.
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "play/pack_startup.h"
 #include "tests/recognition/scan_fixture.h"
+#include "tests/util/test_support.h"
 
 namespace {
 
@@ -136,3 +143,64 @@ TEST_F(ScanTest, CollectorsRefillTheirListsAndFocus) {
 }
 
 } // namespace
+
+// A pack short of 12 templates: the start-up says so and names each in the
+// log, and every screen whose templates remain is still told; only the
+// screens anchored by a removed template are not.
+const std::set<int> kRemovedTemplates = {157, 170, 302, 303, 304, 305,
+                                         321, 340, 358, 369, 397, 436};
+const std::set<std::string> kScreensLost = {"TileBoardDone", "TileBoardInPlay", "ContinueButton"};
+
+class IncompletePack : public ScanTest, public ::testing::WithParamInterface<PhaseCase> {
+  protected:
+    static void SetUpTestSuite() {
+        temp() = std::make_unique<TempFolder>();
+        std::filesystem::copy(DefaultPackFolder(), Folder(),
+                              std::filesystem::copy_options::recursive);
+        for (const int number : kRemovedTemplates) {
+            std::filesystem::remove(Folder() + "/templates/" + std::to_string(number) + ".bmp");
+        }
+    }
+    static void TearDownTestSuite() { temp().reset(); }
+    static std::unique_ptr<TempFolder>& temp() {
+        static std::unique_ptr<TempFolder> folder;
+        return folder;
+    }
+    static std::string Folder() { return temp()->File("pack"); }
+};
+
+TEST_F(IncompletePack, StartUpSaysSoAndLogsEachMissingTemplate) {
+    std::vector<std::string> logged;
+    logging::SetSink(
+        [](LogLevel, std::string_view, std::string_view text, void* user) {
+            static_cast<std::vector<std::string>*>(user)->emplace_back(text);
+        },
+        &logged);
+    const PackStartup start = OpenPackAtStart(Folder(), temp()->File("unpacked"));
+    logging::SetSink(nullptr, nullptr);
+    EXPECT_EQ(start.notice, "Pack incomplete: 12 templates missing");
+    EXPECT_EQ(start.problem, "");
+    EXPECT_EQ(start.folder, Folder());
+    for (const int number : kRemovedTemplates) {
+        const std::string entry = "pack entry missing: templates/" + std::to_string(number);
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) {
+            return l.find(entry) == 0;
+        })) << number;
+    }
+}
+
+TEST_P(IncompletePack, TellsEveryScreenWhoseTemplatesRemain) {
+    const PhaseCase& c = GetParam();
+    ctx.Templates.SetFolder(Folder());
+    Show(c.spec);
+    const std::string signature = ScanUntilLocated();
+    if (kScreensLost.count(c.name)) {
+        EXPECT_NE(ctx.GamePhase, c.phase);
+    } else {
+        EXPECT_EQ(signature, c.signature);
+        EXPECT_EQ(ctx.GamePhase, c.phase);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, IncompletePack, ::testing::ValuesIn(PhaseCases()),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -11,7 +11,7 @@
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
 #include "screen/image/bitmap_file.h"
-#include "screen/image/template_sizes.h"
+#include "screen/image/template_catalogue.h"
 #include "tests/util/test_support.h"
 
 // A picture nobody else has: noise seeded by its number, at the size the

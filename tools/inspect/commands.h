@@ -31,6 +31,8 @@ int RunMatch(CommandArgs args);
 
 // The program's screen scan on a stored capture (scan_command.cpp).
 int RunScan(CommandArgs args);
+// A pack checked against screenshots of the game (checkpack_command.cpp).
+int RunCheckPack(CommandArgs args);
 
 // The game window on the current X display (window_commands.cpp).
 int RunWindows(CommandArgs args);

@@ -21,6 +21,7 @@ const InspectCommand kCommands[] = {
     {"colour", "IMAGE RECT COLOUR TOLERANCE MODE DIRECTION [--inclusive]", RunColour},
     {"match", "CAPTURED STORED", RunMatch},
     {"scan", "IMAGE [--data DIR] [--autoplay]", RunScan},
+    {"checkpack", "DIR [KIND=]SCREENSHOT...", RunCheckPack},
     {"windows", "", RunWindows},
     {"capture", "FILE", RunCapture},
     {"screen", "FILE", RunScreen},
@@ -32,7 +33,7 @@ void PrintHelp(std::FILE* to) {
         std::fprintf(to, "  velmora-inspect %s %s\n", c.name, c.usage);
     }
     std::fprintf(to, "IMAGE and TEMPLATE are BMP or PNG files, RECT is X1,Y1,X2,Y2 (inclusive),\n"
-                     "COLOUR is 0x00BBGGRR in hexadecimal.\n");
+                     "COLOUR is 0x00BBGGRR in hexadecimal, KIND the phase a screenshot shows.\n");
 }
 
 } // namespace
