@@ -7,6 +7,12 @@
 #include "chrome/skin_pack.h"
 #include "play/dialog_layout.h"
 
+namespace {
+// The caption's strip: its room around the text and how dark it is.
+constexpr int kCaptionMarginPx = 4;
+constexpr int kCaptionStripAlpha = 170;
+} // namespace
+
 NerrowDisplay::NerrowDisplay(SkinPack& pack, QWidget* parent) : QWidget(parent) {
     // The paint covers the whole panel; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,6 +40,13 @@ void NerrowDisplay::SetPanelImage(const Image& picture) {
     update();
 }
 
+void NerrowDisplay::SetCaption(const QString& caption) {
+    if (caption != caption_) {
+        caption_ = caption;
+        update();
+    }
+}
+
 const CTransBmp& NerrowDisplay::PanelPicture(int number) const {
     static const CTransBmp kNone;
     auto it = pictures_.find(number);
@@ -57,6 +70,14 @@ void NerrowDisplay::paintEvent(QPaintEvent*) {
     }
     if (!panel_.isNull()) {
         painter.drawImage(QPoint(0, 0), panel_);
+    }
+    if (!caption_.isEmpty()) {
+        // On a dark strip, so it reads over any picture of the game.
+        const int strip = painter.fontMetrics().height() + kCaptionMarginPx;
+        const QRect foot(0, height() - strip, width(), strip);
+        painter.fillRect(foot, QColor(0, 0, 0, kCaptionStripAlpha));
+        painter.setPen(Qt::white);
+        painter.drawText(foot, Qt::AlignCenter, caption_);
     }
 }
 

@@ -5,6 +5,7 @@
 // and hands it here), and it holds the panel's transparent pictures.
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 #include <map>
 
@@ -36,6 +37,10 @@ class NerrowDisplay : public QWidget {
     // dots-per-inch skin) from the panel's top-left corner, scaled once to the
     // skin's factor, and repaints; an empty Image returns to the bare skin.
     void SetPanelImage(const Image& picture);
+    // A line written along the panel's foot over whatever it shows; an empty
+    // one writes nothing. Repaints only when it changes.
+    void SetCaption(const QString& caption);
+    const QString& caption() const { return caption_; }
     // The picture of number 158, 295 or 291; an empty one when the pack lacks it.
     const CTransBmp& PanelPicture(int number) const;
     // What the panel shows now, as drawn.
@@ -47,6 +52,7 @@ class NerrowDisplay : public QWidget {
   private:
     QImage background_;
     QImage panel_;
+    QString caption_;
     double skinScale_ = 1.0;
     std::map<int, CTransBmp> pictures_;
 };

@@ -65,6 +65,7 @@ class PlayHookup::View : public play::PlayView {
     void RepaintPanel() override {
         // Drawn for the 96 dots-per-inch skin; the panel scales it with the skin.
         const QSize size = dialog_.panel().LayoutSize();
+        dialog_.panel().SetCaption(QString::fromStdString(hookup_.controller().PanelCaption()));
         dialog_.panel().SetPanelImage(hookup_.controller().panel().PaintImage(
             hookup_.pictures_, size.width(), size.height()));
     }

@@ -190,14 +190,14 @@ void PlayController::MonitorTick() {
     } else if (ctx_.AutoPlayOn) {
         ShowStatus(kStatusPlaying);
     } else if (learning) {
-        learningStatus_ = kStatusLearning;
-        if (learnedThisRun_ > 0) {
-            learningStatus_ += " " + std::to_string(learnedThisRun_) + " learned";
-        }
-        ShowStatus(learningStatus_.c_str());
+        ShowStatus(kStatusLearning);
     } else {
         ShowStatus(kStatusMonitoring);
     }
+}
+
+std::string PlayController::PanelCaption() const {
+    return Learning() ? kPanelLearnedCaption + std::to_string(learnedThisRun_) : std::string();
 }
 
 bool PlayController::Learning() const {

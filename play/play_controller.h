@@ -34,6 +34,8 @@ inline constexpr const char* kStatusPlaying = "Playing...";
 inline constexpr const char* kStatusThinking = "Thinking...";
 // Monitoring while the player's finds are learned; the count of this run follows.
 inline constexpr const char* kStatusLearning = "Learning...";
+// The panel's caption while learning, before the count of records learned.
+inline constexpr const char* kPanelLearnedCaption = "Learned: ";
 inline constexpr const char* kStatusLearnedNotSaved = "A learned place could not be saved";
 // Why a play command could not run.
 inline constexpr const char* kStatusNoGame = "No game found: open the game in your browser";
@@ -131,6 +133,9 @@ class PlayController {
     bool Executing() const { return executingDepth_ > 0; }
     // Records learned from the player's play since the program started.
     int LearnedThisRun() const { return learnedThisRun_; }
+    // What the panel writes over its picture: while learning, how many
+    // records this run learned ("Learned: N"); otherwise nothing.
+    std::string PanelCaption() const;
 
   private:
     void Monitor();
@@ -199,7 +204,6 @@ class PlayController {
     int learnedThisRun_ = 0;
     // The scene the learner last saw; empty off the scenes.
     std::string learningScene_;
-    std::string learningStatus_;
 };
 
 } // namespace play

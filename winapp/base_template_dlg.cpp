@@ -42,6 +42,8 @@ constexpr int kTriangleBitmap = 158;
 constexpr int kDotBitmap = 295;
 constexpr int kContinueBitmap = 291;
 constexpr UINT_PTR kPanelSubclassId = 1;
+// Room around the panel caption's text on its strip.
+constexpr int kCaptionMarginPx = 4;
 // The icons of the options dialog's two buttons.
 constexpr int kTestSoundIcon = 133;
 constexpr int kChooseSoundIcon = 134;
@@ -483,6 +485,7 @@ void CBaseTemplateDlg::RepaintPanel() {
     // One paint of the model per repaint request: painting ages the markers.
     // Drawn for the 96 dots-per-inch skin, then scaled once with it.
     const double factor = pictures_.scale();
+    panelCaption_ = WidenUtf8(controller_->PanelCaption());
     panelImage_ = DibPicture(controller_->panel().PaintImage(panelPictures_,
                                                              play::UnscalePx(rect.right, factor),
                                                              play::UnscalePx(rect.bottom, factor)))
@@ -503,6 +506,21 @@ void CBaseTemplateDlg::PaintPanel(HWND panel) {
                   play::ScalePx(play::kPanelSkinOrigin.y, factor), rect.right, rect.bottom);
     } else {
         panelImage_.Draw(dc, 0, 0);
+    }
+    if (!panelCaption_.empty()) {
+        // On a black strip, so it reads over any picture of the game.
+        HGDIOBJ font =
+            textFont_ ? static_cast<HGDIOBJ>(textFont_.get()) : GetStockObject(DEFAULT_GUI_FONT);
+        HGDIOBJ previousFont = SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        RECT foot{0, rect.bottom - metrics.tmHeight - kCaptionMarginPx, rect.right, rect.bottom};
+        FillRect(dc, &foot, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        DrawTextW(dc, panelCaption_.c_str(), static_cast<int>(panelCaption_.size()), &foot,
+                  DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+        SelectObject(dc, previousFont);
     }
     EndPaint(panel, &paint);
 }

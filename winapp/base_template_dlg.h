@@ -178,6 +178,8 @@ class CBaseTemplateDlg {
     std::chrono::steady_clock::time_point noticeUntil_;
     std::string lastStatus_;
     DibPicture panelImage_;
+    // Written along the panel's foot (the count learned while learning).
+    std::wstring panelCaption_;
     bool expanded_ = true;
     // Set once the remembered place is read.
     play::GameAvoidance avoidance_{false};

@@ -329,6 +329,7 @@ TEST_F(PlayTest, TheMonitorLearnsThePlayersFindsOnlyWhileNothingPlays) {
     tick();
     EXPECT_TRUE(game.scanWithoutQuestions);
     EXPECT_EQ(controller.lines().Text(kStatusLine), kStatusLearning);
+    EXPECT_EQ(controller.PanelCaption(), "Learned: 0");
     EXPECT_TRUE(game.saved.empty());
     game.presses = {{260, 310}};
     tick();
@@ -336,7 +337,8 @@ TEST_F(PlayTest, TheMonitorLearnsThePlayersFindsOnlyWhileNothingPlays) {
     tick();
     ASSERT_EQ(game.saved.size(), 1u);
     EXPECT_EQ(FormatLearnedRecord(game.saved[0]), "0x1a2b3c4d:" + rope + "\n(210,210)\n");
-    EXPECT_EQ(controller.lines().Text(kStatusLine), "Learning... 1 learned");
+    EXPECT_EQ(controller.lines().Text(kStatusLine), kStatusLearning);
+    EXPECT_EQ(controller.PanelCaption(), "Learned: 1");
     EXPECT_EQ(log.CountContaining("learned scene 0x1a2b3c4d item " + rope + " at (210,210)"), 1);
 
     // AutoPlay, or Play Hint, plays: its presses, heard or left waiting, teach nothing.
@@ -350,6 +352,7 @@ TEST_F(PlayTest, TheMonitorLearnsThePlayersFindsOnlyWhileNothingPlays) {
         bar = {rope};
         tick();
         EXPECT_FALSE(game.scanWithoutQuestions);
+        EXPECT_EQ(controller.PanelCaption(), "");
         ctx.AutoPlayOn = false;
         ctx.PlayHintMode = false;
         tick();
