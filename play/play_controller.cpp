@@ -329,6 +329,15 @@ void PlayController::PlayTick() {
         ToggleAutoPlay();
         return;
     }
+    if (ctx_.PlayHintMode && !game_.IsGameInFront()) {
+        // The press of Play Hint raised velmora's window; its one action
+        // would be dropped until the window manager brings the game back.
+        if (NowMs() - playHintStartTick_ >= kPlayHintGiveUpMs) {
+            kLog.info("the game window did not come to the front; Play Hint stops");
+            ToggleAutoPlay();
+        }
+        return;
+    }
     tickReady_ = false;
     const ActionList list = game_.Decide(signature);
     if (PlanRunning()) {

@@ -79,6 +79,38 @@ TEST_F(PlayTest, PlayHintWithoutActionsGivesUpAfter3000Ms) {
     EXPECT_EQ(view.autoPlayStates, (std::vector<bool>{true, false}));
 }
 
+// Pressing Play Hint raises velmora's own window: its one action waits for
+// the game to be in front again, instead of being dropped by the executor.
+TEST_F(PlayTest, PlayHintWaitsForTheGameToComeToTheFront) {
+    struct Case {
+        const char* name;
+        std::uint32_t frontAfterMs; // 0: never
+        int decisions;
+        bool acted;
+    };
+    for (const Case& c : {Case{"in front by the third tick", 1500, 1, true},
+                          Case{"never in front", 0, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        PlayRig r;
+        r.game.inFront = false;
+        r.game.decide = [](const std::string&) { return ActionList{ActionClickTargets}; };
+        const std::uint32_t pressed = r.Now();
+        r.controller.PlayHint();
+        r.timers.RunUntil(pressed + 1200);
+        EXPECT_EQ(r.game.decisions, 0) << "no decision while the game is behind";
+        EXPECT_TRUE(r.AutoPlayOn());
+        if (c.frontAfterMs != 0) {
+            r.timers.RunUntil(pressed + c.frontAfterMs);
+            r.game.inFront = true;
+        }
+        r.timers.RunUntil(pressed + 4000);
+        EXPECT_FALSE(r.AutoPlayOn());
+        EXPECT_FALSE(r.ctx.PlayHintMode);
+        EXPECT_EQ(r.game.decisions, c.decisions);
+        EXPECT_EQ(r.game.executed.size(), c.acted ? 1U : 0U);
+    }
+}
+
 TEST_F(PlayTest, PlayHintWithAPlanWaitsForItThenStopsAfterClicking) {
     struct Case {
         const char* name;

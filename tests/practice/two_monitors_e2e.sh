@@ -13,8 +13,9 @@ set -u
 bin=$1
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../practice/session.sh
-. "$here/../../practice/session.sh"
+# shellcheck source=e2e_test.sh
+. "$here/e2e_test.sh"
+e2e_begin two_monitors_e2e chromium
 
 # The left monitor and the right one, side by side, tops aligned.
 left_w=1600
@@ -25,31 +26,6 @@ right_h=1024
 dialog_x=1200
 dialog_y=60
 
-tmp=$(mktemp -d /tmp/velmora-2mon-XXXXXX)
-keep=0
-cleanup() {
-  session_stop
-  [ "$keep" -eq 0 ] && rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-  echo "two_monitors_e2e: FAIL: $*" >&2
-  "$bin/velmora-inspect" screen "$tmp/screen-at-failure.bmp" >/dev/null 2>&1
-  echo "--- practice log (last lines)" >&2
-  tail -n 15 "$tmp/practice.log" >&2
-  echo "--- velmora log (last lines)" >&2
-  tail -n 15 "$tmp/velmora.log" >&2
-  echo "--- kept: $tmp" >&2
-  keep=1
-  exit 1
-}
-
-if ! command -v chromium >/dev/null; then
-  echo "two_monitors_e2e: chromium is not installed; skipped"
-  exit 77
-fi
 started=$SECONDS
 
 # The physical sizes give both monitors 96 dots per inch.
@@ -84,15 +60,11 @@ session_wait_for 30 grep -q "status: Monitoring game" "$tmp/velmora.log" ||
 # Play Hint: one press, the start dialog's OK.
 read -r ax ay < <(session_autoplay_button)
 presses_are() { [ "$(session_state presses)" -ge "$1" ]; }
-# Presses Play Hint until the game has counted $1 presses; a Play Hint whose
-# tick found the plan still thinking ends without a press, so up to 3 times.
+# One press of Play Hint; the game must count $1 presses. (Its one action
+# waits while the click on velmora's window keeps the game behind it.)
 play_hint_for() {
-  local _
-  for _ in 1 2 3; do
-    xdotool mousemove --sync $((ax - 112)) $((ay + 36)) click 1
-    session_wait_for 6 presses_are "$1" && return 0
-  done
-  return 1
+  xdotool mousemove --sync $((ax - 112)) $((ay + 36)) click 1
+  session_wait_for 8 presses_are "$1"
 }
 play_hint_for 1 || fail "Play Hint pressed nothing"
 read -r okx oky < <(grep -m 1 " screen: pressed at " "$tmp/practice.log" | sed -E 's/.* at ([0-9-]+),([0-9-]+).*/\1 \2/')
