@@ -2,33 +2,14 @@
 # Sourced by the end-to-end tests that play the practice game in a browser:
 # the start with the page zoomed to 125 percent, the rounds played, and the
 # check that velmora's statistics equal the game's own counts with no press
-# outside the game and none on nothing. The caller sets e2e_name, bin and tmp
-# and sources practice/session.sh first.
+# outside the game and none on nothing. The caller sources e2e_test.sh and
+# calls e2e_begin first.
 #
-#   e2e_fail TEXT                   says what failed, keeps tmp, exits 1
 #   e2e_start_zoomed BROWSER_START  trap, server, the browser (a session_start_*
 #                                   function), zoom to 125, velmora, AutoPlay, and
 #                                   the zoom back at 100; sets e2e_started
 #   e2e_play_rounds ROUNDS LIMIT_S  plays until both sides count ROUNDS rounds,
 #                                   then checks the counts; prints what it saw
-
-e2e_keep=0
-e2e_cleanup() {
-  session_stop
-  [ "$e2e_keep" -eq 0 ] && rm -rf "$tmp"
-}
-
-e2e_fail() {
-  echo "$e2e_name: FAIL: $*" >&2
-  "$bin/velmora-inspect" screen "$tmp/screen-at-failure.bmp" >/dev/null 2>&1
-  echo "--- practice log (last lines)" >&2
-  tail -n 25 "$tmp/practice.log" >&2
-  echo "--- velmora log (last lines)" >&2
-  tail -n 25 "$tmp/velmora.log" >&2
-  echo "--- kept: $tmp (the screen at the failure: screen-at-failure.bmp)" >&2
-  e2e_keep=1
-  exit 1
-}
 
 e2e_zoom_is() { [ "$(session_state page_zoom)" = "$1" ]; }
 

@@ -12,19 +12,11 @@ rounds=${2:-2}
 limit=${3:-240}
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../practice/session.sh
-. "$here/../../practice/session.sh"
+# shellcheck source=e2e_test.sh
+. "$here/e2e_test.sh"
 # shellcheck source=e2e_rounds.sh
 . "$here/e2e_rounds.sh"
-
-e2e_name=firefox_e2e
-if ! command -v firefox-esr >/dev/null; then
-  echo "firefox_e2e: firefox-esr is not installed (tools/install-deps.sh installs it); skipped"
-  exit 77
-fi
-tmp=$(mktemp -d /tmp/velmora-firefox-XXXXXX)
-trap e2e_cleanup EXIT
-trap 'exit 130' INT TERM
+e2e_begin firefox_e2e firefox-esr
 
 e2e_start_zoomed session_start_firefox
 e2e_play_rounds "$rounds" "$limit"

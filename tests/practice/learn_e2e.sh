@@ -8,40 +8,15 @@
 # and within 2 pixels per coordinate. Then the game starts afresh, velmora
 # starts again with only what it learned, and AutoPlay must find every item
 # of the same scene with no press on nothing and none outside the game,
-# while its own presses leave the learned file as it was.
+# while its own presses over the whole round leave the learned file as it was.
 # Usage: learn_e2e.sh BIN_DIR   (under with-x11.sh)
 set -u
 bin=$1
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../practice/session.sh
-. "$here/../../practice/session.sh"
-
-tmp=$(mktemp -d /tmp/velmora-learn-XXXXXX)
-keep=0
-cleanup() {
-  session_stop
-  [ "$keep" -eq 0 ] && rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-  echo "learn_e2e: FAIL: $*" >&2
-  "$bin/velmora-inspect" screen "$tmp/screen-at-failure.bmp" >/dev/null 2>&1
-  echo "--- practice log (last lines)" >&2
-  tail -n 25 "$tmp/practice.log" >&2
-  echo "--- velmora log (last lines)" >&2
-  tail -n 25 "$tmp/velmora.log" >&2
-  echo "--- kept: $tmp" >&2
-  keep=1
-  exit 1
-}
-
-if ! command -v chromium >/dev/null; then
-  echo "learn_e2e: chromium is not installed; skipped"
-  exit 77
-fi
+# shellcheck source=e2e_test.sh
+. "$here/e2e_test.sh"
+e2e_begin learn_e2e chromium
 
 started=$SECONDS
 learned_file=$tmp/velmora/questions.learned.txt
@@ -139,11 +114,14 @@ done
 log_has "status: Playing" || fail "AutoPlay did not start (pressed at $x,$y)"
 all_found() { [ "$(state items_found)" -ge "$items" ]; }
 session_wait_for 40 all_found || fail "AutoPlay found $(state items_found) of $items items"
+# The rest of the round too: no screen of it may teach velmora anything.
+round_done() { [ "$(state rounds_finished)" -ge 1 ]; }
+session_wait_for 120 round_done || fail "AutoPlay did not finish the round (at the $(state screen) screen)"
 misses=$(state missed_presses)
 outside=$(state outside_presses)
 trapped=$(($(grep -cE '^(press|release) ' "$tmp/trap.txt") - trapped_before))
 echo "learn_e2e: $items items of $scene learned by hand in ${learn_took}s, found again by" \
-  "AutoPlay; $misses presses on nothing, $outside outside the game, trap: $trapped;" \
+  "AutoPlay with the rest of the round; $misses presses on nothing, $outside outside the game, trap: $trapped;" \
   "${SECONDS}s in all"
 [ "$misses" -eq 0 ] || fail "$misses AutoPlay presses on nothing"
 [ "$outside" -eq 0 ] || fail "$outside AutoPlay presses outside the game"

@@ -17,22 +17,13 @@ rounds=${2:-2}
 limit=${3:-540}
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../practice/session.sh
-. "$here/../../practice/session.sh"
+# shellcheck source=e2e_test.sh
+. "$here/e2e_test.sh"
 # shellcheck source=e2e_rounds.sh
 . "$here/e2e_rounds.sh"
+e2e_begin practice_e2e chromium
 
-e2e_name=practice_e2e
-tmp=$(mktemp -d /tmp/velmora-e2e-XXXXXX)
-trap e2e_cleanup EXIT
-trap 'exit 130' INT TERM
-fail() { e2e_fail "$@"; }
 state() { session_state "$1"; }
-
-if ! command -v chromium >/dev/null; then
-  echo "practice_e2e: chromium is not installed; skipped"
-  exit 77
-fi
 
 e2e_start_zoomed session_start_browser
 # Play until the rounds are done, watching both sides.

@@ -10,32 +10,9 @@ set -u
 bin=$1
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../practice/session.sh
-. "$here/../../practice/session.sh"
-
-tmp=$(mktemp -d /tmp/velmora-scale-XXXXXX)
-keep=0
-cleanup() {
-  session_stop
-  [ "$keep" -eq 0 ] && rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-  echo "scale_e2e: FAIL: $*" >&2
-  "$bin/velmora-inspect" screen "$tmp/screen-at-failure.bmp" >/dev/null 2>&1
-  echo "--- velmora log (last lines)" >&2
-  tail -n 25 "$tmp/velmora.log" >&2
-  echo "--- kept: $tmp (the screen at the failure: screen-at-failure.bmp)" >&2
-  keep=1
-  exit 1
-}
-
-if ! command -v chromium >/dev/null; then
-  echo "scale_e2e: chromium is not installed; skipped"
-  exit 77
-fi
+# shellcheck source=e2e_test.sh
+. "$here/e2e_test.sh"
+e2e_begin scale_e2e chromium
 
 session_start_trap "$tmp" "$bin" || fail "the trap window did not come up"
 session_start_game "$bin" "$tmp" || fail "the practice server did not start"

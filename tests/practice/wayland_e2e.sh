@@ -11,31 +11,10 @@ set -u
 bin=$1
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../practice/session.sh
-. "$here/../../practice/session.sh"
+# shellcheck source=e2e_test.sh
+. "$here/e2e_test.sh"
+e2e_begin wayland_e2e chromium
 
-tmp=$(mktemp -d /tmp/velmora-wayland-XXXXXX)
-keep=0
-cleanup() {
-  session_stop
-  [ "$keep" -eq 0 ] && rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-  echo "wayland_e2e: FAIL: $*" >&2
-  echo "--- velmora log (last lines)" >&2
-  tail -n 25 "$tmp/velmora.log" >&2
-  echo "--- kept: $tmp" >&2
-  keep=1
-  exit 1
-}
-
-if ! command -v chromium >/dev/null; then
-  echo "wayland_e2e: chromium is not installed; skipped"
-  exit 77
-fi
 [ -n "${WAYLAND_DISPLAY:-}" ] || fail "not in a Wayland session"
 
 # A Wayland client: the page loads, but no X11 window shows it.
