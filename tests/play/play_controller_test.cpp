@@ -88,8 +88,8 @@ TEST_F(PlayTest, PlayHintWaitsForTheGameToComeToTheFront) {
         int decisions;
         bool acted;
     };
-    for (const Case& c : {Case{"in front by the third tick", 1500, 1, true},
-                          Case{"never in front", 0, 0, false}}) {
+    for (const Case& c :
+         {Case{"in front by the third tick", 1500, 1, true}, Case{"never in front", 0, 0, false}}) {
         SCOPED_TRACE(c.name);
         PlayRig r;
         r.game.inFront = false;
