@@ -1,0 +1,92 @@
+// velmora-packer --batch refusing what it cannot use: each refusal is one
+// clear line, exit status 2, and nothing is written to the pack.
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "screen/image/bitmap_file.h"
+#include "tests/util/test_support.h"
+#include "tools/packer/batch_mode.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct BatchRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadBack(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
+        text += static_cast<char>(c);
+    }
+    std::fclose(f);
+    return text;
+}
+
+BatchRun Batch(const std::vector<std::string>& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    BatchRun run;
+    run.status = RunBatch(args, out, err);
+    run.out = ReadBack(out);
+    run.err = ReadBack(err);
+    return run;
+}
+
+TEST(PackerBatch, RefusesWhatItCannotUseWithOneLineAndWritesNothing) {
+    TempFolder temp;
+    const std::string pack = temp.File("pack");
+    const std::string shot = temp.File("shot.bmp");
+    Image picture(64, 48);
+    picture.fill(0x336699);
+    ASSERT_TRUE(SaveBitmapFile(picture, shot));
+    temp.Write("garbage.bmp", "not a picture");
+    temp.Write("blocker", "a file where the pack folder should be");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no origin and no anchors", {"--batch", "--pack", pack, "6=" + shot}, "no game origin"},
+        {"no kind and no anchors",
+         {"--batch", "--pack", pack, "--origin", "10,10", shot},
+         "cannot tell the screen kind"},
+        {"unreadable screenshot",
+         {"--batch", "--pack", pack, "--origin", "10,10", "6=" + temp.File("garbage.bmp")},
+         "cannot read screenshot"},
+        {"missing screenshot",
+         {"--batch", "--pack", pack, "6@1,2=" + temp.File("missing.png")},
+         "cannot read screenshot"},
+        {"unwritable pack folder",
+         {"--batch", "--pack", temp.File("blocker") + "/pack", "6@1,2=" + shot},
+         "cannot make pack folder"},
+        {"unknown kind", {"--batch", "--pack", pack, "3@1,2=" + shot}, "no screen kind"},
+        {"malformed origin",
+         {"--batch", "--pack", pack, "--origin", "1;2", shot},
+         "malformed origin"},
+        {"no batch switch", {"--pack", pack, "6@1,2=" + shot}, "give --batch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BatchRun run = Batch(c.args);
+        EXPECT_EQ(run.status, kPackerRefused);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(pack + "/templates"));
+        EXPECT_FALSE(std::filesystem::exists(pack + "/pack.txt"));
+    }
+}
+
+} // namespace
