@@ -1,5 +1,6 @@
-// velmora-packer --batch refusing what it cannot use: each refusal is one
-// clear line, exit status 2, and nothing is written to the pack.
+// velmora-packer --batch refusing what it cannot use (each refusal is one
+// clear line, exit status 2, and nothing is written to the pack), and the
+// manifest it refreshes.
 
 #include <gmock/gmock.h>
 
@@ -11,6 +12,7 @@
 #include "screen/image/bitmap_file.h"
 #include "tests/util/test_support.h"
 #include "tools/packer/batch_mode.h"
+#include "tools/packer/pack_builder.h"
 
 namespace {
 
@@ -87,6 +89,26 @@ TEST(PackerBatch, RefusesWhatItCannotUseWithOneLineAndWritesNothing) {
         EXPECT_FALSE(std::filesystem::exists(pack + "/templates"));
         EXPECT_FALSE(std::filesystem::exists(pack + "/pack.txt"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The refreshed manifest lists what the folder holds and keeps who made it.
+TEST(PackerManifest, RefreshListsEveryFilePresentAndKeepsNameAndAuthor) {
+    TempFolder temp;
+    const std::string pack = temp.File("pack");
+    std::filesystem::create_directories(pack + "/templates");
+    std::filesystem::create_directories(pack + "/skin");
+    temp.Write("pack/templates/988.bmp", "x");
+    temp.Write("pack/skin/156.bmp", "x");
+    temp.Write("pack/pack.txt", "velmora pack 1\nname: Harbour skin\nauthor: Mara\n"
+                                "date: 2026-12-16\nentry: gone.bmp\n");
+    ASSERT_EQ(RefreshPackManifest(pack), std::nullopt);
+    EXPECT_EQ(temp.Read("pack/pack.txt"),
+              "velmora pack 1\nname: Harbour skin\nauthor: Mara\ndate: 2026-12-16\n"
+              "entry: skin/156.bmp\nentry: templates/988.bmp\n");
 }
 
 } // namespace
