@@ -1,6 +1,6 @@
 // velmora-packer --batch refusing what it cannot use (each refusal is one
-// clear line, exit status 2, and nothing is written to the pack), and the
-// manifest it refreshes.
+// clear line, exit status 2, and nothing is written to the pack), the
+// manifest it refreshes, and the screenshot words it shares with checkpack.
 
 #include <gmock/gmock.h>
 
@@ -11,6 +11,7 @@
 
 #include "screen/image/bitmap_file.h"
 #include "tests/util/test_support.h"
+#include "tools/inspect/pack_check.h"
 #include "tools/packer/batch_mode.h"
 #include "tools/packer/pack_builder.h"
 
@@ -109,6 +110,39 @@ TEST(PackerManifest, RefreshListsEveryFilePresentAndKeepsNameAndAuthor) {
     EXPECT_EQ(temp.Read("pack/pack.txt"),
               "velmora pack 1\nname: Harbour skin\nauthor: Mara\ndate: 2026-12-16\n"
               "entry: skin/156.bmp\nentry: templates/988.bmp\n");
+}
+
+} // namespace
+
+namespace {
+
+// A screenshot word's kind and origin prefix; anything else is a file name.
+TEST(ShotWords, PrefixGivesKindAndOriginElseTheWholeWordIsTheFile) {
+    struct Case {
+        std::string word;
+        std::string path;
+        int phase;
+        int variant;
+        std::optional<Point> origin;
+    };
+    const Case cases[] = {
+        {"6=a.bmp", "a.bmp", 6, 0, std::nullopt},
+        {"6/7=a.bmp", "a.bmp", 6, 7, std::nullopt},
+        {"17/2@316,-80=a=b.png", "a=b.png", 17, 2, Point{316, -80}},
+        {"a.bmp", "a.bmp", -1, 0, std::nullopt},
+        {"x=a.bmp", "x=a.bmp", -1, 0, std::nullopt},
+        {"6@1;2=a.bmp", "6@1;2=a.bmp", -1, 0, std::nullopt},
+        {"6/x=a.bmp", "6/x=a.bmp", -1, 0, std::nullopt},
+        {"32=a.bmp", "32=a.bmp", -1, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const ShotWord shot = ParseShotWord(c.word);
+        EXPECT_EQ(shot.path, c.path);
+        EXPECT_EQ(shot.phase, c.phase);
+        EXPECT_EQ(shot.variant, c.variant);
+        EXPECT_EQ(shot.origin, c.origin);
+    }
 }
 
 } // namespace

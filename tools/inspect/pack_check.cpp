@@ -87,20 +87,6 @@ Image WithoutMatch(const Image& picture, const Image& tmpl, Point centre) {
     return copy;
 }
 
-// "X,Y" as a point within +-kMaxCoordinate.
-std::optional<Point> ParsePoint(std::string_view text) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const auto x = ParseInteger(text.substr(0, comma), -kMaxCoordinate, kMaxCoordinate);
-    const auto y = ParseInteger(text.substr(comma + 1), -kMaxCoordinate, kMaxCoordinate);
-    if (!x || !y) {
-        return std::nullopt;
-    }
-    return Point{static_cast<int>(*x), static_cast<int>(*y)};
-}
-
 } // namespace
 
 ShotWord ParseShotWord(const std::string& word) {

@@ -34,14 +34,6 @@ int Refuse(std::FILE* err, const std::string& message) {
     return kPackerRefused;
 }
 
-std::optional<Point> ParseOrigin(const std::string& text) {
-    const auto rect = ParseRect(text + "," + text);
-    if (!rect) {
-        return std::nullopt;
-    }
-    return Point{rect->x1, rect->y1};
-}
-
 std::optional<BatchArgs> ReadArgs(const std::vector<std::string>& words, std::string& error) {
     BatchArgs args;
     bool batch = false;
@@ -53,7 +45,7 @@ std::optional<BatchArgs> ReadArgs(const std::vector<std::string>& words, std::st
         } else if (word == "--pack" && hasValue) {
             args.pack = words[++i];
         } else if (word == "--origin" && hasValue) {
-            args.origin = ParseOrigin(words[++i]);
+            args.origin = ParsePoint(words[++i]);
             if (!args.origin) {
                 error = "malformed origin '" + words[i] + "': expected X,Y with whole numbers";
                 return std::nullopt;
@@ -192,14 +184,8 @@ int RunBatch(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
     if (auto failed = RefreshPackManifest(args->pack)) {
         return Refuse(err, *failed);
     }
-    std::vector<ShotWord> checked;
-    for (const ReadyShot& shot : shots) {
-        ShotWord word = shot.word;
-        word.phase = shot.kind.phase;
-        checked.push_back(word);
-    }
     std::fflush(out);
-    if (!PrintPackCheck(args->pack, checked, out, &error)) {
+    if (!PrintPackCheck(args->pack, args->shots, out, &error)) {
         return Refuse(err, error);
     }
     return kPackerAnswered;
