@@ -84,6 +84,9 @@ constexpr std::array kPlaces = std::to_array<ShownTemplate>({
     Element(35, kScene, 265, {162, -542}),
 
     Mark(Phases({2}), 432, {441, 34}),
+    // The grid game's empty-cell board: its mark, and its first cell shown empty.
+    Mark(Phases({14}), 327, {95, -440}),
+    Mark(Phases({14}), 328, {118, -415}),
     Mark(kEveryScreen, 988, kHomeIcon, PlaceFrame::WindowTopRight, kHomeIconBand),
 });
 

@@ -38,8 +38,9 @@ struct ShownTemplate {
     int position = 0; // the signature position, for an Element; 0 otherwise
     Point centre{};   // in frame's coordinates
     PlaceFrame frame = PlaceFrame::GameOrigin;
-    // For a floating template (one whose catalogue entry floats), the
-    // rectangle, in frame's coordinates, it is sought in; empty otherwise.
+    // For a template whose place the game does not fix, the rectangle (in
+    // frame's coordinates) it is sought in, centre then unused; empty when
+    // the centre is its place.
     Rect searchRect{};
 };
 
@@ -66,7 +67,7 @@ std::optional<ShownTemplate> ElementAt(int position, int phase);
 std::optional<ShownTemplate> MarkAt(int templateNumber);
 
 // Every template a screen of kind shows in some state: its anchor, the
-// elements of its phase and its marks, each once; floating ones included.
+// elements of its phase and its marks, each once; sought ones included.
 std::vector<ShownTemplate> TemplatesShownOn(const ScreenKind& kind);
 
 // Every screen kind that has an anchor: each phase with each variant that

@@ -35,10 +35,15 @@ std::string ReadBack(std::FILE* f) {
     return text;
 }
 
-BatchRun Batch(const std::vector<std::string>& args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+// Batch mode's streams are files in temp, read back after the run.
+BatchRun Batch(const TempFolder& temp, const std::vector<std::string>& args) {
+    std::FILE* out = std::fopen(temp.File("out.txt").c_str(), "w+b");
+    std::FILE* err = std::fopen(temp.File("err.txt").c_str(), "w+b");
     BatchRun run;
+    if (!out || !err) {
+        ADD_FAILURE() << "cannot open the stream files";
+        return run;
+    }
     run.status = RunBatch(args, out, err);
     run.out = ReadBack(out);
     run.err = ReadBack(err);
@@ -82,7 +87,7 @@ TEST(PackerBatch, RefusesWhatItCannotUseWithOneLineAndWritesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BatchRun run = Batch(c.args);
+        const BatchRun run = Batch(temp, c.args);
         EXPECT_EQ(run.status, kPackerRefused);
         EXPECT_THAT(run.err, HasSubstr(c.message));
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);

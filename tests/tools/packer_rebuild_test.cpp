@@ -25,6 +25,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kProgramSuffix = ".exe";
+#else
+constexpr const char* kProgramSuffix = "";
+#endif
+
+// The marks of the tile board and of the grid game's empty-cell board.
+constexpr int kTileBoardDoneMark = 432;
+constexpr int kEmptyCellBoardMark = 327;
+constexpr int kEmptyCellMark = 328;
+
 // The mini-game phases share their anchors and elements: their variants
 // are composed on the unclassified mini-game screen only.
 constexpr int kMiniGameScreen = 17;
@@ -48,8 +59,14 @@ std::vector<ScreenSpec> EveryScreen() {
             if (shown.role == PlaceRole::Element) {
                 spec.present.push_back(shown.position);
             }
-            if (shown.role == PlaceRole::Mark && shown.phases != kEveryScreen) {
+            // The states of the screen that show its marks.
+            if (shown.templateNumber == kTileBoardDoneMark) {
                 spec.tileBoardDone = true;
+            }
+            if (shown.templateNumber == kEmptyCellBoardMark ||
+                shown.templateNumber == kEmptyCellMark) {
+                spec.emptyCellBoard = true;
+                spec.emptyCells = {{0, 0}};
             }
         }
         specs.push_back(spec);
@@ -135,16 +152,16 @@ TEST(PackerRebuild, EveryShownTemplateIsCroppedBackAndTheScansPassOnTheRebuiltPa
     const std::string bin = temp.File("bin");
     for (const auto& entry : fs::directory_iterator(ExecutableDirectory())) {
         const std::string name = entry.path().filename().string();
-        if (name == "velmora-inspect" || name == "velmora-inspect.exe" ||
+        if (name == std::string("velmora-inspect") + kProgramSuffix ||
             (entry.is_regular_file() && entry.path().extension() == ".txt")) {
             fs::copy_file(entry.path(), bin + "/" + name);
         }
     }
     for (const std::string program : {"scan_tests", "board_games_tests"}) {
         SCOPED_TRACE(program);
-        const fs::path from = fs::path(ExecutableDirectory()) / program;
+        const fs::path from = fs::path(ExecutableDirectory()) / (program + kProgramSuffix);
         ASSERT_TRUE(fs::exists(from)) << "build " << program << " first";
-        fs::copy_file(from, bin + "/" + program);
+        fs::copy_file(from, bin + "/" + program + kProgramSuffix);
         const ProgramRun run = RunProgram(bin + "/" + program, {"--gtest_brief=1"});
         EXPECT_EQ(run.status, 0) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000
                                                                          : 0);

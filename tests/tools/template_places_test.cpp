@@ -18,7 +18,8 @@ TEST(TemplatePlaces, EveryPlaceIsACatalogueTemplateAtTheCatalogueCentreWhenFixed
             EXPECT_EQ(row.centre, info->centre);
         }
         const bool floats = info->place == TemplatePlace::Searched && info->centre == Point{};
-        EXPECT_EQ(floats, row.searchRect.width() > 1) << "a floating template needs a rectangle";
+        EXPECT_TRUE(floats || row.searchRect.width() <= 1)
+            << "a template with a place of its own is cropped there, not sought";
     }
 }
 

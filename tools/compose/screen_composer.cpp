@@ -214,8 +214,9 @@ constexpr int kPieceHalfPx = 9;
 constexpr int kCellHalfPx = 12;
 constexpr int kCellBlockPx = 5;
 constexpr int kCellPitchPx = 55;
-constexpr Point kEmptyCellBoardMark{95, -440};
-constexpr Point kFirstEmptyCell{118, -415};
+// The empty-cell board's mark, and the template of an empty cell.
+constexpr int kEmptyCellBoardTemplate = 327;
+constexpr int kEmptyCellTemplate = 328;
 
 Point Add(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
@@ -327,14 +328,16 @@ void DrawEmptyCellBoard(Image& image, TemplatePack& pack, Point o, const ScreenS
     if (!spec.emptyCellBoard) {
         return;
     }
-    Blit(image, pack, 327, Add(o, kEmptyCellBoardMark));
+    if (const auto mark = MarkAt(kEmptyCellBoardTemplate)) {
+        Blit(image, pack, mark->templateNumber, Add(o, mark->centre));
+    }
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 8; ++column) {
             const Point c = Add(o, EmptyCellCentre(column, row));
             const bool empty = std::find(spec.emptyCells.begin(), spec.emptyCells.end(),
                                          Point{column, row}) != spec.emptyCells.end();
             if (empty) {
-                Blit(image, pack, 328, c);
+                Blit(image, pack, kEmptyCellTemplate, c);
             } else {
                 Fill(image, Rect{c.x - 6, c.y - 6, c.x + 6, c.y + 6}, kFilledCell);
             }
@@ -517,7 +520,10 @@ Point LoosePieceCentre(int pieceGame, int piece) {
 }
 
 Point EmptyCellCentre(int column, int row) {
-    return {kFirstEmptyCell.x + 75 * column, kFirstEmptyCell.y + 68 * row};
+    // The places table holds the first cell, where the board shows it empty.
+    const auto first = MarkAt(kEmptyCellTemplate);
+    const Point origin = first ? first->centre : Point{0, 0};
+    return {origin.x + 75 * column, origin.y + 68 * row};
 }
 
 Point DefaultOrigin(int phase) {

@@ -177,8 +177,10 @@ int RunBatch(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
                 return Refuse(err, *failed);
             }
             held.insert(proposal.templateNumber);
-            std::fprintf(out, "wrote templates/%d.bmp from %s at %d,%d\n", proposal.templateNumber,
-                         shot.word.path.c_str(), proposal.crop.x1, proposal.crop.y1);
+            std::fprintf(out, "wrote templates/%d.bmp from %s at %d,%d%s%s\n",
+                         proposal.templateNumber, shot.word.path.c_str(), proposal.crop.x1,
+                         proposal.crop.y1, proposal.note.empty() ? "" : "; ",
+                         proposal.note.c_str());
         }
     }
     if (auto failed = RefreshPackManifest(args->pack)) {

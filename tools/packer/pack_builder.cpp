@@ -57,8 +57,7 @@ CropProposal Propose(const Image& shot, const ShownTemplate& shown, const Templa
                      Point origin) {
     CropProposal proposal;
     proposal.templateNumber = info.number;
-    const bool floats = info.place == TemplatePlace::Searched && info.centre == Point{};
-    if (floats) {
+    if (shown.searchRect.width() > 1) {
         const FloatingCrop found = ProposeFloatingCrop(
             shot, RectInWindow(shown, origin, shot.width()), info.widthPx, info.heightPx);
         proposal.status = found.status;
@@ -71,7 +70,7 @@ CropProposal Propose(const Image& shot, const ShownTemplate& shown, const Templa
         if (!Inside(shot, proposal.crop)) {
             proposal.status = CropStatus::NoRoom;
         } else if (OneColour(shot, proposal.crop)) {
-            proposal.status = CropStatus::Flat;
+            proposal.note = "one colour: check that the screenshot shows it";
         }
     }
     proposal.problem = ProblemOf(proposal.status);

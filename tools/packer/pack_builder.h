@@ -20,13 +20,16 @@ struct CropProposal {
     int templateNumber = 0;
     CropStatus status = CropStatus::Found;
     Rect crop{}; // inclusive, in the screenshot
-    // Why it cannot be taken, for a status other than Found ("flat", ...).
+    // Why it cannot be taken, for a status other than Found.
     std::string problem;
+    // For a Found crop, what a person should look at (a crop of one colour
+    // may be the ground where the screenshot lacks the element); else empty.
+    std::string note;
 };
 
 // A crop for every template that kind shows and that numbers do not hold, in
 // the order TemplatesShownOn gives. A place (or search rectangle) reaching
-// past the picture, or a crop of one colour, is not Found.
+// past the picture is not Found; a crop at a known place otherwise is.
 std::vector<CropProposal> ProposeCrops(const Image& shot, const ScreenKind& kind, Point origin,
                                        const std::set<int>& have);
 
