@@ -141,7 +141,7 @@ void PrintBatchUsage(std::FILE* to) {
             "  else --origin for all, else found by the anchor of the kind in DIR.\n"
             "  Exit status 0 once the pack is written and checked; 2, with nothing written,\n"
             "  for a screenshot that cannot be read, placed or told, or a pack folder that\n"
-            "  cannot be written.\n");
+            "  cannot be written (a write failing midway keeps the crops written before it).\n");
 }
 
 int RunBatch(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {

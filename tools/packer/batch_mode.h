@@ -10,7 +10,10 @@
 #include <vector>
 
 // Exit statuses: answered (the pack written and checked, problems or not),
-// and refused (nothing written; one line on the error stream says why).
+// and refused (one line on the error stream says why). Every screenshot is
+// read and placed before the first crop is written, so a refusal leaves the
+// pack as it was, unless a write itself fails midway: the crops written
+// before it stay.
 inline constexpr int kPackerAnswered = 0;
 inline constexpr int kPackerRefused = 2;
 

@@ -2,8 +2,9 @@
 // Builds a template pack from screenshots of the game: for a screenshot of a
 // known kind with the game at a known origin, it proposes a crop for each
 // template that kind shows and the pack lacks (at the template's place, or,
-// for a floating one, the best crop of its search rectangle), writes accepted
-// crops as templates/NNN.bmp, and keeps the pack's manifest up to date.
+// for one the game does not fix, the best crop of its search rectangle),
+// writes accepted crops as templates/NNN.bmp, and keeps the pack's manifest
+// up to date.
 
 #include <optional>
 #include <set>
