@@ -15,7 +15,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 
 if(WIN32)
-  foreach(program velmora velmora-inspect)
+  foreach(program velmora velmora-inspect velmora-packer)
     if(TARGET ${program})
       install(TARGETS ${program} RUNTIME DESTINATION .)
     endif()
@@ -49,7 +49,7 @@ else()
   if(TARGET velmora)
     install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
-  install(TARGETS velmora-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS velmora-inspect velmora-packer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The .ico is Windows's; the desktop takes the PNG sizes below.
   install(DIRECTORY ${VELMORA_BIN_DIR}/pack DESTINATION ${VELMORA_SHARE_DIR}
     PATTERN "*.ico" EXCLUDE)

@@ -22,7 +22,7 @@ fail() {
 echo "check-deb: $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 dpkg -x "$deb" "$root"
-for f in usr/bin/velmora usr/bin/velmora-inspect \
+for f in usr/bin/velmora usr/bin/velmora-inspect usr/bin/velmora-packer \
   usr/share/velmora/pack/skin/156.bmp usr/share/velmora/pack/templates/988.bmp \
   usr/share/velmora/pack/letters.txt usr/share/velmora/mps.txt usr/share/velmora/questions.txt \
   usr/share/velmora/manual.html \

@@ -8,6 +8,7 @@
 #include "engine/collect/piece_matcher.h"
 #include "recognition/minigames/minigames.h"
 #include "screen/image/bitmap_ops.h"
+#include "screen/image/template_places.h"
 #include "state/game_phase.h"
 #include "tools/packgen/board_pictures.h"
 #include "tools/packgen/digit_font.h"
@@ -20,6 +21,10 @@
 namespace {
 
 const Logger kLog("compose");
+
+// The marks drawn on request: the page's home icon, the tile board's finished mark.
+constexpr int kHomeIconTemplate = 988;
+constexpr int kTileBoardDoneTemplate = 432;
 
 constexpr int kGameWidth = 848;
 constexpr int kTitleBarHeight = 30;
@@ -81,11 +86,6 @@ void Blit(Image& image, TemplatePack& pack, int number, Point centre) {
             }
         }
     }
-}
-
-bool IsMiniGamePhase(int phase) {
-    return phase == 17 || phase == 10 || phase == 14 || phase == 18 || phase == 19 || phase == 21 ||
-           phase == 22 || phase == 24;
 }
 
 // The panel colour that tells the centre panel apart, per scene variant.
@@ -214,8 +214,9 @@ constexpr int kPieceHalfPx = 9;
 constexpr int kCellHalfPx = 12;
 constexpr int kCellBlockPx = 5;
 constexpr int kCellPitchPx = 55;
-constexpr Point kEmptyCellBoardMark{95, -440};
-constexpr Point kFirstEmptyCell{118, -415};
+// The empty-cell board's mark, and the template of an empty cell.
+constexpr int kEmptyCellBoardTemplate = 327;
+constexpr int kEmptyCellTemplate = 328;
 
 Point Add(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
@@ -327,14 +328,16 @@ void DrawEmptyCellBoard(Image& image, TemplatePack& pack, Point o, const ScreenS
     if (!spec.emptyCellBoard) {
         return;
     }
-    Blit(image, pack, 327, Add(o, kEmptyCellBoardMark));
+    if (const auto mark = MarkAt(kEmptyCellBoardTemplate)) {
+        Blit(image, pack, mark->templateNumber, Add(o, mark->centre));
+    }
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 8; ++column) {
             const Point c = Add(o, EmptyCellCentre(column, row));
             const bool empty = std::find(spec.emptyCells.begin(), spec.emptyCells.end(),
                                          Point{column, row}) != spec.emptyCells.end();
             if (empty) {
-                Blit(image, pack, 328, c);
+                Blit(image, pack, kEmptyCellTemplate, c);
             } else {
                 Fill(image, Rect{c.x - 6, c.y - 6, c.x + 6, c.y + 6}, kFilledCell);
             }
@@ -517,7 +520,10 @@ Point LoosePieceCentre(int pieceGame, int piece) {
 }
 
 Point EmptyCellCentre(int column, int row) {
-    return {kFirstEmptyCell.x + 75 * column, kFirstEmptyCell.y + 68 * row};
+    // The places table holds the first cell, where the board shows it empty.
+    const auto first = MarkAt(kEmptyCellTemplate);
+    const Point origin = first ? first->centre : Point{0, 0};
+    return {origin.x + 75 * column, origin.y + 68 * row};
 }
 
 Point DefaultOrigin(int phase) {
@@ -526,90 +532,28 @@ Point DefaultOrigin(int phase) {
 }
 
 int AnchorTemplateFor(int phase, int variant) {
-    switch (phase) {
-    case 1:
-        return 433;
-    case 23:
-        return 331;
-    case 2:
-        return 157;
-    case 20:
-        return 292;
-    case 4:
-        return 170;
-    case 5:
-        return 175;
-    case 7:
-        return 998;
-    case 8:
-        return 218;
-    case 16:
-        return 307;
-    case 6: {
-        static const std::map<int, int> titles = {{1, 301}, {2, 302},  {3, 303}, {4, 304},
-                                                  {5, 305}, {6, 321},  {7, 340}, {8, 358},
-                                                  {9, 369}, {11, 397}, {14, 436}};
-        auto found = titles.find(variant);
-        return found == titles.end() ? 301 : found->second;
-    }
-    default:
-        break;
-    }
-    if (IsMiniGamePhase(phase)) {
-        static const std::map<int, int> marks = {{2, 306},  {3, 413},  {8, 363},  {9, 375},
-                                                 {10, 382}, {11, 400}, {12, 409}, {13, 422}};
-        auto found = marks.find(variant);
-        return found == marks.end() ? 284 : found->second;
-    }
-    return 0;
+    const auto anchor = AnchorAt(phase, variant);
+    return anchor ? anchor->templateNumber : 0;
 }
 
 Point AnchorOffset(int phase) {
-    if (phase == 6) {
-        return {700, 33};
-    }
-    if (phase == 16) {
-        return {7, 558};
-    }
-    return {0, 0};
+    // Every variant of a phase shows its anchor at the one place.
+    const auto anchor = AnchorAt(phase, kAnyVariant);
+    return anchor ? anchor->centre : Point{0, 0};
 }
 
 ElementPlace ElementFor(int phase, int position) {
-    switch (position) {
-    case 12:
-        return {434, {200, 163}};
-    case 14:
-        return {293, {38, 108}};
-    case 15:
-        return {281, {-300, 120}};
-    case 17:
-        return phase == 5 ? ElementPlace{312, {20, -58}} : ElementPlace{312, {0, 60}};
-    case 19:
-        return {273, {313, -118}};
-    case 22:
-        return phase == 8 ? ElementPlace{219, {50, 0}} : ElementPlace{219, {-200, 300}};
-    case 24:
-        return {173, {0, 100}};
-    case 25:
-        return {171, {60, 0}};
-    case 27:
-        return {215, kStripesOffset};
-    case 28:
-        return {285, {711, -2}};
-    case 29:
-        return phase == 6 ? ElementPlace{237, {697, -521}} : ElementPlace{237, {682, -560}};
-    case 35:
-        return {265, {162, -542}};
-    default:
-        return {};
-    }
+    const auto element = ElementAt(position, phase);
+    return element ? ElementPlace{element->templateNumber, element->centre} : ElementPlace{};
 }
 
 Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
     Image image(std::max(1, spec.windowWidth), std::max(1, spec.windowHeight));
     DrawBrowser(image);
     if (spec.homeIcon) {
-        Blit(image, pack, 988, Point{image.width() - 28, 100});
+        if (const auto home = MarkAt(kHomeIconTemplate)) {
+            Blit(image, pack, home->templateNumber, PlaceInWindow(*home, {}, image.width()));
+        }
     }
     if (spec.phase == 0) {
         return image;
@@ -652,7 +596,9 @@ Image ComposeScreen(TemplatePack& pack, const ScreenSpec& spec) {
     }
 
     if (spec.tileBoardDone) {
-        Blit(image, pack, 432, Point{o.x + 441, o.y + 34});
+        if (const auto done = MarkAt(kTileBoardDoneTemplate)) {
+            Blit(image, pack, done->templateNumber, PlaceInWindow(*done, o, image.width()));
+        }
     }
     for (int position : spec.present) {
         ElementPlace place = ElementFor(spec.phase, position);

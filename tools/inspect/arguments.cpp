@@ -43,6 +43,19 @@ std::optional<Rect> ParseRect(std::string_view text) {
     return Rect{values[0], values[1], values[2], values[3]};
 }
 
+std::optional<Point> ParsePoint(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto x = ParseInteger(text.substr(0, comma), -kMaxCoordinate, kMaxCoordinate);
+    const auto y = ParseInteger(text.substr(comma + 1), -kMaxCoordinate, kMaxCoordinate);
+    if (!x || !y) {
+        return std::nullopt;
+    }
+    return Point{static_cast<int>(*x), static_cast<int>(*y)};
+}
+
 std::optional<Colour> ParseColour(std::string_view text) {
     if (text.size() < 3 || text.size() > 10 || text[0] != '0' ||
         (text[1] != 'x' && text[1] != 'X')) {

@@ -27,6 +27,8 @@ int Fail(const std::string& message);
 std::optional<long long> ParseInteger(std::string_view text, long long min, long long max);
 // "X1,Y1,X2,Y2", each coordinate within +-kMaxCoordinate.
 std::optional<Rect> ParseRect(std::string_view text);
+// "X,Y", each coordinate within +-kMaxCoordinate.
+std::optional<Point> ParsePoint(std::string_view text);
 // "0x00BBGGRR": 0x and one to eight hexadecimal digits, at most 0x00FFFFFF.
 std::optional<Colour> ParseColour(std::string_view text);
 
