@@ -148,7 +148,12 @@ TEST(PackerRebuild, EveryShownTemplateIsCroppedBackAndTheScansPassOnTheRebuiltPa
     }
     std::printf("templates no screen shows, copied from the practice pack:%s\n", unshown.c_str());
 
-    // The scan tests beside the rebuilt pack, with what else they read beside them.
+    // The scan tests beside the rebuilt pack, with what else they read beside
+    // them. Under a sanitizer or Wine they already run on the practice pack,
+    // and a second run there would cost minutes for nothing new.
+    if (kSanitizedBuild || kProgramSuffix[0] != '\0') {
+        return;
+    }
     const std::string bin = temp.File("bin");
     for (const auto& entry : fs::directory_iterator(ExecutableDirectory())) {
         const std::string name = entry.path().filename().string();
