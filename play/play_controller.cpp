@@ -137,6 +137,27 @@ bool PlayController::Execute(const ActionList& list) {
     return done;
 }
 
+bool PlayController::ExecuteDecided(const ActionList& list) {
+    if (!list.empty()) {
+        game_.KeepScanPicture();
+        pageAnswerAwaited_ = true;
+        actedAtMs_ = NowMs();
+    }
+    return Execute(list);
+}
+
+bool PlayController::AwaitingPage() {
+    if (!pageAnswerAwaited_) {
+        return false;
+    }
+    if (NowMs() - actedAtMs_ < kPageAnswerWaitMs && game_.ScanPictureUnchanged()) {
+        kLog.debug("the game looks as it did before the last actions; waiting for the page");
+        return true;
+    }
+    pageAnswerAwaited_ = false;
+    return false;
+}
+
 void PlayController::Monitor() {
     timers_.KillTimer(PlayTimer::Monitor);
     if (view_.BugReportWindowOpen()) {
@@ -338,13 +359,16 @@ void PlayController::PlayTick() {
         }
         return;
     }
+    if (AwaitingPage()) {
+        return;
+    }
     tickReady_ = false;
     const ActionList list = game_.Decide(signature);
     if (PlanRunning()) {
         timers_.SetTimer(PlayTimer::DeferredPlay, kPlanPollMs);
         return;
     }
-    tickReady_ = Execute(list);
+    tickReady_ = ExecuteDecided(list);
     if (ctx_.PlayHintMode) {
         if (!list.empty() || NowMs() - playHintStartTick_ >= kPlayHintGiveUpMs) {
             ToggleAutoPlay();
@@ -363,7 +387,7 @@ void PlayController::DeferredPlay() {
     game_.ScanScreen();
     if (FirstTargetFound()) {
         if (ctx_.AutoPlayOn) {
-            Execute(list);
+            ExecuteDecided(list);
         }
         if (ctx_.PlayHintMode) {
             ToggleAutoPlay();
@@ -439,6 +463,7 @@ bool PlayController::ToggleAutoPlay() {
     }
     ctx_.AutoPlayOn = !ctx_.AutoPlayOn;
     const bool on = ctx_.AutoPlayOn;
+    pageAnswerAwaited_ = false;
     // The command ran; an older refusal no longer holds.
     refusalShown_ = false;
     if (on) {

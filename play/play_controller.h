@@ -60,6 +60,9 @@ constexpr std::uint32_t kPlanPollMs = 20;
 constexpr std::uint32_t kStopKeyPollMs = 100;
 // Play Hint gives up after this long without an action.
 constexpr std::uint32_t kPlayHintGiveUpMs = 3000;
+// After an action, the next is decided only once the capture has changed
+// (a browser may show the page's answer a second late), or after this long.
+constexpr std::uint32_t kPageAnswerWaitMs = 2000;
 // A primary button held still this long stops AutoPlay...
 constexpr std::uint32_t kHoldStopMs = 3000;
 // ...unless the pointer moves farther than this meanwhile.
@@ -165,6 +168,12 @@ class PlayController {
     // No game window: the status, and in a Wayland session the log's advice.
     void ShowGameNotFound();
     bool Execute(const ActionList& list);
+    // Carries out a list decided on the last scan's picture; the next
+    // decision waits for the page to answer it (AwaitingPage).
+    bool ExecuteDecided(const ActionList& list);
+    // True while the capture still equals the one the last actions were
+    // decided on and kPageAnswerWaitMs has not passed since.
+    bool AwaitingPage();
     bool PlanRunning() const;
     bool FirstTargetFound() const;
     // The play period: 1100 ms in the slow mini-games, else SpeedPeriodMs.
@@ -204,6 +213,9 @@ class PlayController {
     int learnedThisRun_ = 0;
     // The scene the learner last saw; empty off the scenes.
     std::string learningScene_;
+    // The last actions carried out, until the page shows their answer.
+    bool pageAnswerAwaited_ = false;
+    std::uint32_t actedAtMs_ = 0;
 };
 
 } // namespace play

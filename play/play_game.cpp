@@ -1,5 +1,7 @@
 #include "play/play_game.h"
 
+#include <cstring>
+
 #include "engine/engine.h"
 #include "engine/execute_actions.h"
 #include "platform/input.h"
@@ -62,6 +64,23 @@ ActionList LiveGame::Decide(const std::string& signature) {
 
 bool LiveGame::ExecuteActions(const ActionList& list) {
     return executor_.ExecuteActions(list);
+}
+
+void LiveGame::KeepScanPicture() {
+    const Image& picture = screen_.context().WindowCapture;
+    // No room for the copy only turns the wait off: the comparison then fails.
+    if (picture.empty() || !keptPicture_.TryReshape(picture.width(), picture.height())) {
+        keptPicture_ = Image();
+        return;
+    }
+    std::memcpy(keptPicture_.data(), picture.data(), picture.byteCount());
+}
+
+bool LiveGame::ScanPictureUnchanged() {
+    const Image& picture = screen_.context().WindowCapture;
+    return !picture.empty() && picture.width() == keptPicture_.width() &&
+           picture.height() == keptPicture_.height() &&
+           std::memcmp(picture.data(), keptPicture_.data(), picture.byteCount()) == 0;
 }
 
 int LiveGame::ReadRoundTokens() {

@@ -9,6 +9,7 @@
 
 #include "data/learned_questions.h"
 #include "engine/actions.h"
+#include "screen/image/image.h"
 #include "util/geometry.h"
 
 class ActionExecutor;
@@ -54,6 +55,13 @@ class PlayGame {
     // true when done.
     virtual bool ExecuteActions(const ActionList& list) = 0;
 
+    // --- the page after an action
+    // Keeps the last scan's picture as the one the coming actions were decided on.
+    virtual void KeepScanPicture() {}
+    // True when the last scan's picture equals the kept one pixel for pixel:
+    // the browser has not yet shown what the actions did.
+    virtual bool ScanPictureUnchanged() { return false; }
+
     // The end-of-round screen's tokens and score; negative when unreadable.
     virtual int ReadRoundTokens() = 0;
     virtual int ReadRoundScore() = 0;
@@ -92,6 +100,8 @@ class LiveGame : public PlayGame {
     std::string ScanScreen() override;
     ActionList Decide(const std::string& signature) override;
     bool ExecuteActions(const ActionList& list) override;
+    void KeepScanPicture() override;
+    bool ScanPictureUnchanged() override;
     int ReadRoundTokens() override;
     int ReadRoundScore() override;
     void SetScanWithoutQuestions(bool on) override;
@@ -106,6 +116,7 @@ class LiveGame : public PlayGame {
     ActionExecutor& executor_;
     platform::Input& input_;
     std::string lockPath_;
+    Image keptPicture_; // reused, as a new picture every action costs fresh pages
 };
 
 } // namespace play

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -108,6 +109,40 @@ TEST_F(PlayTest, PlayHintWaitsForTheGameToComeToTheFront) {
         EXPECT_FALSE(r.ctx.PlayHintMode);
         EXPECT_EQ(r.game.decisions, c.decisions);
         EXPECT_EQ(r.game.executed.size(), c.acted ? 1U : 0U);
+    }
+}
+
+// A browser may show the page's answer to a press a second late: the next
+// decision waits until the capture differs from the one the press was
+// decided on, or kPageAnswerWaitMs has passed.
+TEST_F(PlayTest, TheNextDecisionWaitsForThePageToAnswerTheLastActions) {
+    struct Case {
+        const char* name;
+        std::uint32_t answerAfterMs; // after the first action; 0: at once
+        int decisionsBy2400Ms;
+        int decisionsBy3000Ms;
+    };
+    // Ticks at 500, 1102, 1704, 2306 and 2908 ms; the first acts at 500.
+    for (const Case& c : {Case{"the page answers at once", 0, 4, 5},
+                          Case{"the page answers after 1500 ms", 1500, 2, 3},
+                          Case{"the page never answers", UINT32_MAX, 1, 2}}) {
+        SCOPED_TRACE(c.name);
+        PlayRig r;
+        r.game.decide = [](const std::string&) { return ActionList{ActionClickTargets}; };
+        const std::uint32_t pressed = r.Now();
+        std::uint32_t answerAt = 0;
+        r.game.pictureUnchanged = [&] {
+            return c.answerAfterMs != 0 && (c.answerAfterMs == UINT32_MAX || r.Now() < answerAt);
+        };
+        ASSERT_TRUE(r.controller.ToggleAutoPlay());
+        r.timers.RunUntil(pressed + kFirstPlayTickMs);
+        ASSERT_EQ(r.game.decisions, 1);
+        answerAt = r.Now() + c.answerAfterMs;
+        r.timers.RunUntil(pressed + 2400);
+        EXPECT_EQ(r.game.decisions, c.decisionsBy2400Ms);
+        r.timers.RunUntil(pressed + 3000);
+        EXPECT_EQ(r.game.decisions, c.decisionsBy3000Ms);
+        EXPECT_EQ(r.game.picturesKept, r.game.decisions) << "each acted-on picture kept";
     }
 }
 

@@ -137,6 +137,10 @@ class ScriptedGame : public PlayGame {
     std::function<ActionList(const std::string&)> decide = [](const std::string&) {
         return ActionList{};
     };
+    // Whether the scan's picture still equals the one kept at the last actions;
+    // by default every page answers at once.
+    std::function<bool()> pictureUnchanged = [] { return false; };
+    int picturesKept = 0;
     // Replaces the plain record of ExecuteActions, e.g. with a real executor.
     std::function<bool(const ActionList&)> execute;
     int tokens = 0;
@@ -171,6 +175,8 @@ class ScriptedGame : public PlayGame {
         executed.push_back(list);
         return execute ? execute(list) : true;
     }
+    void KeepScanPicture() override { ++picturesKept; }
+    bool ScanPictureUnchanged() override { return pictureUnchanged(); }
     int ReadRoundTokens() override { return tokens; }
     int ReadRoundScore() override { return score; }
     void SetScanWithoutQuestions(bool on) override { scanWithoutQuestions = on; }
