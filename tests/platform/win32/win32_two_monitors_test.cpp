@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "screen/game_screen.h"
+#include "screen/image/bitmap_file.h"
+#include "screen/image/bitmap_ops.h"
 #include "tests/platform/win32/win32_checks.h"
 
 namespace {
@@ -16,6 +18,9 @@ namespace {
 // The layout with-two-monitors.sh makes, in Windows screen pixels.
 constexpr Rect kLeftMonitor{-1280, -512, -1, 511};
 constexpr Rect kPrimaryMonitor{0, 0, 1279, 1023};
+// How long a capture may wait for a new window's paint, and how often it looks.
+constexpr int kPaintWaitMs = 3000;
+constexpr int kPaintPollMs = 50;
 
 std::wstring Geometry(int width, int height, Point origin) {
     return std::to_wstring(width) + L"x" + std::to_wstring(height) + L"+" +
@@ -100,7 +105,14 @@ TEST_F(TwoMonitorTest, GameWindowIsFoundCapturedAndClickedOnEitherMonitor) {
         EXPECT_EQ(p->desktop->TopLevelAncestor(p->desktop->WindowAtPoint(inside)), w.id());
 
         LogCapture log;
-        game->RefreshWindowCapture(w.id());
+        // A new Wine desktop may show the window's first paint a moment
+        // after the window says it is ready.
+        WaitFor(
+            [&] {
+                game->RefreshWindowCapture(w.id());
+                return PatternMismatches(ctx.WindowCapture, kWidthPx, kHeightPx) == 0;
+            },
+            kPaintWaitMs, kPaintPollMs);
         ASSERT_EQ(ctx.WindowCapture.width(), kWidthPx + 1);
         ASSERT_EQ(ctx.WindowCapture.height(), kHeightPx + 1);
         EXPECT_EQ(PatternMismatches(ctx.WindowCapture, kWidthPx, kHeightPx), 0);
@@ -136,6 +148,23 @@ TEST_F(TwoMonitorTest, WindowPartOnNoMonitorIsLoggedOnceAndNeverPressed) {
         game->mouse().ClickAt(w.id(), inGap.x, inGap.y, kPrimaryButton, false, false, 0, 0));
     EXPECT_TRUE(game->mouse().Unseen());
     EXPECT_EQ(ClickEach(w, {onLeft, inGap, onPrimary}), (std::vector<Point>{onLeft, onPrimary}));
+}
+
+// The whole display's picture takes in the monitor left of and above 0,0.
+TEST_F(TwoMonitorTest, InspectScreenPictureHoldsBothMonitors) {
+    const Point origin{-1180, -450};
+    TestWindow w({L"--title", L"left of the primary", L"--geometry", Geometry(640, 480, origin)});
+    ASSERT_NE(w.id(), kNoWindow);
+    const auto shot = ScratchFolder() / "display.bmp";
+    const RunResult run =
+        RunProgram(ProgramFolder() / "velmora-inspect.exe", {L"screen", shot.wstring()});
+    ASSERT_EQ(run.status, 0u) << run.out;
+    EXPECT_EQ(run.out, "captured the display, 2560x1536 at -1280,-512\n");
+    const Image picture = LoadBitmapFile(shot.string());
+    ASSERT_EQ(picture.width(), 2560);
+    const Point at{origin.x - kLeftMonitor.x1, origin.y - kLeftMonitor.y1};
+    EXPECT_EQ(
+        PatternMismatches(CropBitmap(picture, {at.x, at.y, at.x + 639, at.y + 479}), 640, 480), 0);
 }
 
 } // namespace

@@ -66,4 +66,7 @@ fi
 # reads the monitors through Xinerama.
 printf '\n[Software\\\\Wine\\\\X11 Driver]\n"UseXRandR"="N"\n' >>"$WINEPREFIX/user.reg"
 
+# The program's status, whatever the clean-up afterwards returns.
 wine "$@"
+status=$?
+exit "$status"
