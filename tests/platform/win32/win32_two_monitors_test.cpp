@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <string>
 
 #include "screen/game_screen.h"
 #include "screen/image/bitmap_file.h"
@@ -66,14 +67,25 @@ class TwoMonitorTest : public Win32Test {
     std::unique_ptr<GameScreen> game;
 };
 
+std::string Described(const Rect& r) {
+    return std::to_string(r.x1) + "," + std::to_string(r.y1) + ".." + std::to_string(r.x2) + "," +
+           std::to_string(r.y2);
+}
+
 TEST_F(TwoMonitorTest, MonitorsAndVirtualScreenSpanBoth) {
     std::vector<Rect> monitors = p->desktop->Monitors();
     std::sort(monitors.begin(), monitors.end(),
               [](const Rect& a, const Rect& b) { return a.x1 < b.x1; });
-    EXPECT_EQ(monitors, (std::vector<Rect>{kLeftMonitor, kPrimaryMonitor}));
     const auto vs = platform::win32::GetVirtualScreen();
-    EXPECT_EQ((Rect{vs.x, vs.y, vs.x + vs.width - 1, vs.y + vs.height - 1}),
-              (Rect{kLeftMonitor.x1, kLeftMonitor.y1, kPrimaryMonitor.x2, kPrimaryMonitor.y2}));
+    const Rect virtualScreen{vs.x, vs.y, vs.x + vs.width - 1, vs.y + vs.height - 1};
+    std::string reported = "virtual screen " + Described(virtualScreen) + ", monitors";
+    for (const Rect& m : monitors) {
+        reported += " " + Described(m);
+    }
+    EXPECT_EQ(monitors, (std::vector<Rect>{kLeftMonitor, kPrimaryMonitor})) << reported;
+    EXPECT_EQ(virtualScreen,
+              (Rect{kLeftMonitor.x1, kLeftMonitor.y1, kPrimaryMonitor.x2, kPrimaryMonitor.y2}))
+        << reported;
 }
 
 // Wholly on the left monitor, and astride the seam between the two.
