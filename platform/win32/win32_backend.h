@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/screen_access.h"
 #include "platform/stop_key.h"
+#include "platform/virtual_screen.h"
 
 namespace platform::win32 {
 
@@ -100,13 +101,7 @@ inline WindowId ToId(HWND window) {
 std::string Utf8(const wchar_t* text, int length);
 std::wstring Utf16(const std::string& text);
 
-// The whole desktop over every monitor, screen pixels.
-struct VirtualScreen {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+// The virtual screen as the system reports it now.
 VirtualScreen GetVirtualScreen();
 
 std::unique_ptr<Desktop> MakeDesktop();

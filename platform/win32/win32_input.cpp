@@ -13,17 +13,6 @@ namespace {
 
 const Logger kLog("platform");
 
-// The 0..65535 absolute coordinate of the centre of pixel `offset` on an
-// axis `size` pixels long. Aiming at the pixel's centre hits it whether the
-// system scales by size or by size - 1, and truncates or rounds.
-LONG Absolute(int offset, int size) {
-    if (size < 1) {
-        return 0;
-    }
-    const long long twice = 2LL * offset + 1;
-    return static_cast<LONG>(twice * 65536 / (2LL * size));
-}
-
 void Send(INPUT& input) {
     if (SendInput(1, &input, sizeof(INPUT)) != 1) {
         kLog.warning("the system refused a synthesised input event");
@@ -80,11 +69,13 @@ int VirtualKeyOf(MouseButton button) {
 class Win32Input : public Input {
   public:
     void MoveTo(Point p) override {
-        const VirtualScreen vs = GetVirtualScreen();
+        // Over the virtual screen, so monitors left of or above the primary
+        // are reached too.
+        const Point absolute = VirtualScreenAbsolute(p, GetVirtualScreen());
         INPUT in{};
         in.type = INPUT_MOUSE;
-        in.mi.dx = Absolute(p.x - vs.x, vs.width);
-        in.mi.dy = Absolute(p.y - vs.y, vs.height);
+        in.mi.dx = absolute.x;
+        in.mi.dy = absolute.y;
         in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
         Send(in);
     }

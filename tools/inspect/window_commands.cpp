@@ -1,6 +1,7 @@
 // The live-desktop diagnostics: which windows the program would try as the
 // game, and what it captures of the chosen one. They never click.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,23 @@ std::unique_ptr<platform::Platform> OpenDesktop() {
         return nullptr;
     }
     return p;
+}
+
+// The rectangle around every monitor, which starts left of or above 0,0
+// when a monitor lies there; the screen's size from 0,0 when the system
+// lists no monitors.
+Rect DisplayRect(platform::Platform& p) {
+    const std::vector<Rect> monitors = p.desktop->Monitors();
+    if (monitors.empty()) {
+        const platform::ScreenSize size = p.input->GetScreenSize();
+        return {0, 0, size.width - 1, size.height - 1};
+    }
+    Rect whole = monitors.front();
+    for (const Rect& m : monitors) {
+        whole = {std::min(whole.x1, m.x1), std::min(whole.y1, m.y1), std::max(whole.x2, m.x2),
+                 std::max(whole.y2, m.y2)};
+    }
+    return whole;
 }
 
 } // namespace
@@ -85,14 +103,18 @@ int RunScreen(CommandArgs args) {
     if (!p) {
         return kUsageError;
     }
-    const platform::ScreenSize size = p->input->GetScreenSize();
-    const Image picture = p->screen->Capture(Rect{0, 0, size.width - 1, size.height - 1});
+    const Rect whole = DisplayRect(*p);
+    const Image picture = p->screen->Capture(whole);
     if (picture.empty()) {
         return Fail("the display gave no picture");
     }
     if (!SaveBitmapFile(picture, args[0])) {
         return Fail("cannot write " + args[0]);
     }
-    std::printf("captured the display, %dx%d\n", picture.width(), picture.height());
+    std::printf("captured the display, %dx%d", picture.width(), picture.height());
+    if (whole.x1 != 0 || whole.y1 != 0) {
+        std::printf(" at %d,%d", whole.x1, whole.y1);
+    }
+    std::printf("\n");
     return kAnswered;
 }

@@ -5,52 +5,15 @@
 
 #include <gmock/gmock.h>
 
-#include <sstream>
-
 #include "platform/window_rules.h"
 #include "screen/game_screen.h"
 #include "screen/image/bitmap_file.h"
 #include "screen/mouse_input.h"
-#include "tests/platform/win32/win32_fixture.h"
-#include "tests/platform/win32/win32_pattern.h"
-#include "util/log.h"
+#include "tests/platform/win32/win32_checks.h"
 
 namespace {
 
 using ::testing::HasSubstr;
-
-struct ButtonEvent {
-    std::string kind;
-    std::string button;
-    Point at;
-};
-
-std::vector<ButtonEvent> Buttons(const TestWindow& w) {
-    std::vector<ButtonEvent> out;
-    for (const auto& line : w.Lines()) {
-        std::istringstream in(line);
-        ButtonEvent e;
-        in >> e.kind;
-        if (e.kind != "press" && e.kind != "release") {
-            continue;
-        }
-        in >> e.button >> e.at.x >> e.at.y;
-        out.push_back(e);
-    }
-    return out;
-}
-
-// Pixels of `picture` whose colour is not the pattern's at (x + dx, y + dy),
-// within the window's width x height.
-int PatternMismatches(const Image& picture, int width, int height, Point offset = {}) {
-    int wrong = 0;
-    for (int y = 0; y < std::min(height, picture.height()); ++y) {
-        for (int x = 0; x < std::min(width, picture.width()); ++x) {
-            wrong += picture.pixel(x, y) != PatternAt(x + offset.x, y + offset.y);
-        }
-    }
-    return wrong;
-}
 
 // One screen pixel, layered windows included (CAPTUREBLT).
 Colour ScreenPixelWithLayered(Point at) {
@@ -76,21 +39,6 @@ std::vector<std::string> Titles(const std::vector<platform::WindowInfo>& windows
     }
     return out;
 }
-
-// Log lines of the platform module while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        logging::SetSink(
-            [](LogLevel, std::string_view tag, std::string_view text, void* user) {
-                static_cast<LogCapture*>(user)->lines.push_back(std::string(tag) + ": " +
-                                                                std::string(text));
-            },
-            this);
-    }
-    ~LogCapture() { logging::SetSink(nullptr, nullptr); }
-    std::vector<std::string> lines;
-};
 
 class GameTest : public Win32Test {
   protected:
