@@ -9,7 +9,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format-14
   libstb-dev libpng-dev
   libx11-dev libxext-dev libxtst-dev libxi-dev libxrandr-dev
-  xvfb openbox xdotool x11-utils curl weston xwayland
+  xvfb openbox xdotool x11-utils curl weston xwayland sway x11-xserver-utils
   libopencv-dev
   chromium firefox-esr
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-multimedia-dev
