@@ -4,6 +4,7 @@
 # line says to start it with X11; started as an X11 client it is the active
 # window sway's XWayland names, velmora's presses reach it, and AutoPlay finds
 # the first scene's items with no press outside the game and none on nothing.
+# Sway ignores the places X11 windows ask for, so swaymsg puts them in place.
 # Usage: sway_e2e.sh BIN_DIR   (under with-sway.sh)
 set -u
 bin=$1
