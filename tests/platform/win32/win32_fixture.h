@@ -78,12 +78,21 @@ inline HandlePtr Start(const std::filesystem::path& program, const std::vector<s
         si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     }
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, !out.empty(), 0, nullptr, nullptr,
-                        &si, &pi)) {
-        return nullptr;
+    // A fresh Wine session now and then refuses a start while its own
+    // service processes come up: a second try a moment later succeeds.
+    constexpr int kStartTries = 3;
+    constexpr DWORD kStartRetryMs = 500;
+    for (int attempt = 1; attempt <= kStartTries; ++attempt) {
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, !out.empty(), 0, nullptr,
+                           nullptr, &si, &pi)) {
+            CloseHandle(pi.hThread);
+            return HandlePtr(pi.hProcess);
+        }
+        std::fprintf(stderr, "starting %s failed (error %lu, try %d of %d)\n",
+                     program.string().c_str(), GetLastError(), attempt, kStartTries);
+        Sleep(kStartRetryMs);
     }
-    CloseHandle(pi.hThread);
-    return HandlePtr(pi.hProcess);
+    return nullptr;
 }
 
 // Runs a program to its end; its exit status and output.
