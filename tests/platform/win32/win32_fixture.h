@@ -78,8 +78,8 @@ inline HandlePtr Start(const std::filesystem::path& program, const std::vector<s
         si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     }
     PROCESS_INFORMATION pi{};
-    // A fresh Wine session now and then refuses a start while its own
-    // service processes come up: a second try a moment later succeeds.
+    // Wine once refused a start in a fresh session beside other tests; a
+    // second try a moment later is cheap, and the error is kept for the log.
     constexpr int kStartTries = 3;
     constexpr DWORD kStartRetryMs = 500;
     for (int attempt = 1; attempt <= kStartTries; ++attempt) {
