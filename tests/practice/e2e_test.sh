@@ -7,6 +7,8 @@
 #                           not installed, makes tmp and ends the session at exit
 #   e2e_fail TEXT           says what failed, saves the screen, shows the
 #                           logs' last lines, keeps tmp and exits 1 (fail too)
+#   e2e_wayland_client_is_told  Chromium as a Wayland client: velmora must say
+#                           to start it with X11
 
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../practice/session.sh
@@ -49,3 +51,20 @@ e2e_fail() {
 }
 
 fail() { e2e_fail "$@"; }
+
+# In a Wayland session: Chromium started as a Wayland client loads the page,
+# but no X11 window shows it, and velmora must say to start it with X11.
+e2e_wayland_client_is_told() {
+  [ -n "${WAYLAND_DISPLAY:-}" ] || e2e_fail "not in a Wayland session"
+  session_start_game "$bin" "$tmp" || e2e_fail "the practice server did not start"
+  setsid chromium --no-sandbox --test-type --ozone-platform=wayland --disable-gpu --no-first-run \
+    --no-default-browser-check --disable-background-networking --disable-component-update \
+    --disable-sync --user-data-dir="$tmp/profile-wayland" "$session_url" \
+    >"$tmp/chromium-wayland.log" 2>&1 &
+  session_pids+=($!)
+  session_wait_for 60 grep -q "begins with the start dialog" "$tmp/practice.log" ||
+    e2e_fail "chromium did not load the page as a Wayland client"
+  session_start_velmora "$bin" "$tmp" private || e2e_fail "velmora's window did not come up"
+  session_wait_for 20 grep -q "status: Browser not visible: start it with X11" "$tmp/velmora.log" ||
+    e2e_fail "the status line did not say to start the browser with X11"
+}

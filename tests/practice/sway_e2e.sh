@@ -14,7 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_test.sh"
 e2e_begin sway_e2e chromium
 
-[ -n "${WAYLAND_DISPLAY:-}" ] || fail "not in a Wayland session"
 # The first scene's items, all of which AutoPlay must find: the pack's
 # question file holds one record (a key line, then a place line) for each.
 scene=$(head -n 1 "$bin/mps.txt" | cut -d: -f1)
@@ -22,18 +21,7 @@ items=$(awk -v s="$scene:" 'index($0, s) == 1 { key = substr($0, length(s) + 1);
   if (key ~ /^[0-9,]+$/ && split(key, f, ",") == 6) n++ } END { print n + 0 }' "$bin/questions.txt")
 [ "$items" -gt 0 ] || fail "no item of $scene in $bin/questions.txt"
 
-# A Wayland client: the page loads, but no X11 window shows it.
-session_start_game "$bin" "$tmp" || fail "the practice server did not start"
-setsid chromium --no-sandbox --test-type --ozone-platform=wayland --disable-gpu --no-first-run \
-  --no-default-browser-check --disable-background-networking --disable-component-update \
-  --disable-sync --user-data-dir="$tmp/profile-wayland" "$session_url" \
-  >"$tmp/chromium-wayland.log" 2>&1 &
-session_pids+=($!)
-session_wait_for 60 grep -q "begins with the start dialog" "$tmp/practice.log" ||
-  fail "chromium did not load the page as a Wayland client"
-session_start_velmora "$bin" "$tmp" private || fail "velmora's window did not come up"
-session_wait_for 20 grep -q "status: Browser not visible: start it with X11" "$tmp/velmora.log" ||
-  fail "the status line did not say to start the browser with X11"
+e2e_wayland_client_is_told
 session_stop
 wayland_took=$SECONDS
 

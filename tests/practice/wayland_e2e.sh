@@ -15,20 +15,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_test.sh"
 e2e_begin wayland_e2e chromium
 
-[ -n "${WAYLAND_DISPLAY:-}" ] || fail "not in a Wayland session"
 
-# A Wayland client: the page loads, but no X11 window shows it.
-session_start_game "$bin" "$tmp" || fail "the practice server did not start"
-setsid chromium --no-sandbox --test-type --ozone-platform=wayland --disable-gpu --no-first-run \
-  --no-default-browser-check --disable-background-networking --disable-component-update \
-  --disable-sync --user-data-dir="$tmp/profile-wayland" "$session_url" \
-  >"$tmp/chromium-wayland.log" 2>&1 &
-session_pids+=($!)
-session_wait_for 60 grep -q "begins with the start dialog" "$tmp/practice.log" ||
-  fail "chromium did not load the page as a Wayland client"
-session_start_velmora "$bin" "$tmp" private || fail "velmora's window did not come up"
-session_wait_for 20 grep -q "status: Browser not visible: start it with X11" "$tmp/velmora.log" ||
-  fail "the status line did not say to start the browser with X11"
+e2e_wayland_client_is_told
 grep -q -- "--ozone-platform=x11" "$tmp/velmora.log" || fail "the log gave no command"
 session_stop
 
