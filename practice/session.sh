@@ -165,9 +165,22 @@ session_autoplay() {
   # only once velmora has found the game.
   xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
   session_wait_for 60 grep -q "status: Monitoring game" "$session_velmora_log" || return 1
-  local x y
-  read -r x y < <(session_autoplay_button)
-  xdotool mousemove --sync "$x" "$y" click 1
-  xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
-  session_wait_for 10 grep -q "status: Playing" "$session_velmora_log"
+  local x y try under
+  for try in 1 2; do
+    read -r x y < <(session_autoplay_button)
+    xdotool mousemove --sync "$x" "$y" click 1
+    under=$(xdotool getmouselocation --shell 2>/dev/null | awk -F= '/^WINDOW=/ { print $2 }')
+    xdotool windowactivate "$session_browser" >/dev/null 2>&1 || true
+    # "Playing" shows at the next half-second monitor tick once AutoPlay is on.
+    session_wait_for 8 grep -q "status: Playing" "$session_velmora_log" && return 0
+    grep -q "AutoPlay stays off" "$session_velmora_log" && return 1
+    # Like a user whose click went astray: say where it went, bring velmora
+    # up and press once more.
+    echo "session: the AutoPlay press at $x,$y (try $try) changed nothing; under the pointer:" \
+      "window $under, velmora's window $session_dialog at" \
+      "$(xwininfo -id "$session_dialog" 2>&1 | awk '/Absolute upper-left|Width:|Height:|Map State/' | tr -s ' \n' ' ')" >&2
+    xdotool windowactivate --sync "$session_dialog" >/dev/null 2>&1 ||
+      xdotool windowraise "$session_dialog" >/dev/null 2>&1 || true
+  done
+  return 1
 }

@@ -45,6 +45,10 @@ e2e_fail() {
       tail -n 25 "$tmp/$log.log" >&2
     fi
   done
+  if [ -s "$tmp/trap.txt" ]; then
+    echo "--- presses that reached the trap window (last lines)" >&2
+    tail -n 5 "$tmp/trap.txt" >&2
+  fi
   echo "--- kept: $tmp (the screen at the failure: screen-at-failure.bmp)" >&2
   e2e_keep=1
   exit 1
