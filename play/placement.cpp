@@ -97,6 +97,16 @@ std::optional<Point> PlaceBeside(const Rect& window, const Rect& game,
 
 std::optional<Point> GameAvoidance::Next(const Rect& own, const Rect& game,
                                          const std::vector<Rect>& screens) {
+    const Point at{own.x1, own.y1};
+    if (movedFrom_ && at == *movedFrom_ && at != movedTo_) {
+        if (!ignoredLogged_) {
+            kLog.info("the window manager keeps velmora's window where it is; move it off the "
+                      "game by hand if it covers it");
+            ignoredLogged_ = true;
+        }
+        return std::nullopt;
+    }
+    movedFrom_.reset();
     if (!besideFirst_ && !Overlaps(own, game)) {
         return std::nullopt;
     }
@@ -111,6 +121,8 @@ std::optional<Point> GameAvoidance::Next(const Rect& own, const Rect& game,
     }
     kLog.info("velmora moves beside the game window, to " + std::to_string(corner->x) + "," +
               std::to_string(corner->y));
+    movedFrom_ = at;
+    movedTo_ = *corner;
     return corner;
 }
 

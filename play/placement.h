@@ -33,7 +33,10 @@ std::optional<Point> PlaceBeside(const Rect& window, const Rect& game,
 // Keeps velmora's window off the game's, tick by tick: without a remembered
 // place it goes beside the game the first time the game is seen, and after
 // that only when it would cover it. Where no side has room it stays where it
-// is, with one log line for the whole run.
+// is, with one log line for the whole run. A window manager that places
+// windows itself (a tiling one) may ignore the move: when the window is
+// still where it was, it is not asked again, with one log line, until the
+// window is somewhere else.
 class GameAvoidance {
   public:
     // besideFirst: the window has no remembered place (a first start).
@@ -46,6 +49,10 @@ class GameAvoidance {
   private:
     bool besideFirst_;
     bool noRoomLogged_ = false;
+    // The last move asked for: where the window was, and where it was sent.
+    std::optional<Point> movedFrom_;
+    Point movedTo_{};
+    bool ignoredLogged_ = false;
 };
 
 } // namespace play

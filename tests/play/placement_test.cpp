@@ -93,6 +93,18 @@ TEST(Placement, AvoidanceMovesOnAFirstStartThenOnlyWhenCovering) {
         EXPECT_EQ(avoidance.Next(over, everything, kTwoScreens), std::nullopt);
         EXPECT_EQ(avoidance.Next(over, game, kTwoScreens), right);
     }
+    {
+        // A window manager that ignores the move: asked once, said once,
+        // and asked again only once the window is somewhere else.
+        LogCatcher log;
+        GameAvoidance avoidance(false);
+        const Rect overElsewhere{350, 200, 576, 527};
+        EXPECT_EQ(avoidance.Next(over, game, kTwoScreens), right);
+        EXPECT_EQ(avoidance.Next(over, game, kTwoScreens), std::nullopt);
+        EXPECT_EQ(avoidance.Next(over, game, kTwoScreens), std::nullopt);
+        EXPECT_EQ(log.CountContaining("keeps velmora's window where it is"), 1);
+        EXPECT_EQ(avoidance.Next(overElsewhere, game, kTwoScreens), right);
+    }
 }
 
 TEST(Placement, TheSettingsFileKeepsWhereTheWindowWasLeft) {
