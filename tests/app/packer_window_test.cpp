@@ -202,7 +202,7 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
     // templates built by hand are read from it.
     const PackStartup start = OpenPackAtStart(zip, root + "/velmora-data/" + kUnpackedPackFolder);
     QCOMPARE(QString::fromStdString(start.problem), QString());
-    qInfo("pack start-up notice: '%s'", start.notice.c_str());
+    QCOMPARE(QString::fromStdString(start.notice), QString());
     TemplatePack opened(start.folder);
     for (int number : lost) {
         const Image* unpacked = opened.Get(number);

@@ -1,6 +1,8 @@
 #include "tools/packer/digit_glyphs.h"
 
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "screen/image/bitmap_ops.h"
 #include "screen/image/matching.h"
@@ -140,6 +142,11 @@ std::vector<CutGlyph> CutDigitGlyphs(const Image& shot, const Rect& field) {
 
 std::optional<Rect> ScoreField(const Image& shot, TemplatePack& pack, Point origin) {
     for (int number : kRoundStripesTemplates) {
+        // A pack still being built may lack them; that is no warning.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(pack.PathOf(number), ec)) {
+            continue;
+        }
         const Image* stripes = pack.Get(number);
         if (!stripes) {
             continue;
