@@ -3,8 +3,8 @@
 // with a Main button) and a copy of the practice pack lacking their
 // templates, the first one's anchor among them, and its letter table. The
 // corner is clicked, crops accepted, nudged and skipped by key, the score's
-// digits typed, the scene named and the pack exported; the archive then
-// opens as velmora's pack at start-up.
+// digits typed, the scene named and the pack exported; velmora's dialog then
+// starts with the archive as its pack.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +17,7 @@
 #include <set>
 
 #include "play/pack_startup.h"
+#include "tests/app/dialog_fixture.h"
 #include "recognition/scene_identification.h"
 #include "screen/image/bitmap_file.h"
 #include "screen/image/zip_archive.h"
@@ -67,7 +68,7 @@ std::string ReadAll(const std::string& path) {
 class PackerWindowTest : public QObject {
     Q_OBJECT
 
-  private slots:
+  private Q_SLOTS:
     void BuildsThePackFromScreenshotsByHand();
 
   private:
@@ -198,12 +199,22 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
         QVERIFY2(names.count(name), name);
     }
 
-    // velmora starts with the archive as its pack: it opens whole, and the
-    // templates built by hand are read from it.
-    const PackStartup start = OpenPackAtStart(zip, root + "/velmora-data/" + kUnpackedPackFolder);
-    QCOMPARE(QString::fromStdString(start.problem), QString());
-    QCOMPARE(QString::fromStdString(start.notice), QString());
-    TemplatePack opened(start.folder);
+    // velmora starts with the archive as its pack: its dialog shows no
+    // start-up problem and no notice of missing templates, and the templates
+    // built by hand are read from the unpacked archive.
+    const std::string data = root + "/velmora-data/";
+    fs::create_directories(data);
+    for (const char* file : {"questions.txt", "mps.txt"}) {
+        fs::copy_file(std::string(VELMORA_DATA_DIR) + "/" + file, data + file);
+    }
+    LogLines log;
+    DialogFixture velmora(false, 96, zip, data);
+    QCOMPARE(velmora.dialog->TextLine(0), QString());
+    QCOMPARE(velmora.dialog->Notice(), QString());
+    QVERIFY(log.Has("is unpacked into " + data + kUnpackedPackFolder));
+    QVERIFY(!log.Has("pack entry missing"));
+    QVERIFY(!log.Has("is not used"));
+    TemplatePack opened(data + kUnpackedPackFolder);
     for (int number : lost) {
         const Image* unpacked = opened.Get(number);
         QVERIFY(unpacked && *unpacked == *original.Get(number));

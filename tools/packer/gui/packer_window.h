@@ -30,7 +30,7 @@ class PackerWindow : public QMainWindow {
 
     const PackerSession& session() const { return session_; }
 
-  public slots:
+  public Q_SLOTS:
     // Opens every screenshot of folder; the status bar says how it went.
     void OpenScreenshotFolder(const QString& folder);
     // Exports the pack to path; false (the status bar saying why) on failure.

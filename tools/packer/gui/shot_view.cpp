@@ -70,34 +70,34 @@ void ShotView::paintEvent(QPaintEvent*) {
 void ShotView::mousePressEvent(QMouseEvent* event) {
     setFocus();
     if (event->button() == Qt::LeftButton) {
-        emit clicked(event->position().toPoint());
+        Q_EMIT clicked(event->position().toPoint());
     }
 }
 
 void ShotView::mouseMoveEvent(QMouseEvent* event) {
-    emit pointerMoved(event->position().toPoint());
+    Q_EMIT pointerMoved(event->position().toPoint());
 }
 
 void ShotView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        emit acceptPressed();
+        Q_EMIT acceptPressed();
         break;
     case Qt::Key_S:
-        emit skipPressed();
+        Q_EMIT skipPressed();
         break;
     case Qt::Key_Left:
-        emit nudgePressed(-1, 0);
+        Q_EMIT nudgePressed(-1, 0);
         break;
     case Qt::Key_Right:
-        emit nudgePressed(1, 0);
+        Q_EMIT nudgePressed(1, 0);
         break;
     case Qt::Key_Up:
-        emit nudgePressed(0, -1);
+        Q_EMIT nudgePressed(0, -1);
         break;
     case Qt::Key_Down:
-        emit nudgePressed(0, 1);
+        Q_EMIT nudgePressed(0, 1);
         break;
     default:
         QWidget::keyPressEvent(event);

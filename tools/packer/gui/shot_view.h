@@ -25,7 +25,7 @@ class ShotView : public QWidget {
 
     QSize sizeHint() const override;
 
-  signals:
+  Q_SIGNALS:
     void clicked(QPoint picturePx);
     void pointerMoved(QPoint picturePx);
     void acceptPressed();
