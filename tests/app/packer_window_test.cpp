@@ -17,12 +17,12 @@
 #include <set>
 
 #include "play/pack_startup.h"
-#include "tests/app/dialog_fixture.h"
 #include "recognition/scene_identification.h"
 #include "screen/image/bitmap_file.h"
 #include "screen/image/zip_archive.h"
 #include "state/game_phase.h"
 #include "state/signature.h"
+#include "tests/app/dialog_fixture.h"
 #include "text/round_number_fields.h"
 #include "text/text_recog.h"
 #include "tools/compose/screen_composer.h"
