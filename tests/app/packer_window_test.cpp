@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +164,13 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
 
     list->setCurrentRow(2);
     DecideCrops(window, view, lost);
+
+    // With no desktop to capture, the capture says so and changes nothing.
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    QTest::mouseClick(window.findChild<QPushButton*>("captureButton"), Qt::LeftButton);
+    QVERIFY2(status().startsWith("Error: no desktop to capture"), qPrintable(status()));
+    QCOMPARE(list->count(), 3);
 
     window.CheckPack();
     QVERIFY(window.findChild<QPlainTextEdit*>("checkPane")->toPlainText().contains("problems"));

@@ -14,6 +14,7 @@
 #include "text/round_number_fields.h"
 #include "tools/packer/digit_glyphs.h"
 #include "tools/packer/pack_export.h"
+#include "tools/packer/packer_session.h"
 #include "tools/packer/scene_name_list.h"
 #include "tools/packgen/digit_font.h"
 
@@ -159,6 +160,25 @@ TEST(PackerExport, ArchiveHoldsEveryFileAndAPlaceItCannotGoLeavesThePackAlone) {
         names.push_back(entry.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"mps.txt", "pack.txt", "templates/988.bmp"}));
+}
+
+// Captures of the game are kept beside the pack under new names and
+// selected; a place they cannot be kept is said so.
+TEST(PackerCaptures, EachCaptureIsSavedUnderANewNameAndSelected) {
+    TempFolder temp;
+    temp.Write("blocker", "a file where a folder should be");
+    PackerSession session(temp.File("pack"));
+    Image picture(32, 24);
+    picture.fill(0x336699);
+    for (const char* name : {"capture-1.bmp", "capture-2.bmp"}) {
+        const StepResult added = session.AddCapture(picture, temp.File("captures"));
+        EXPECT_EQ(added.error, "");
+        EXPECT_EQ(session.Current()->path, temp.File("captures") + "/" + name);
+        EXPECT_EQ(session.Current()->picture, picture);
+    }
+    const StepResult refused = session.AddCapture(picture, temp.File("blocker") + "/captures");
+    EXPECT_THAT(refused.error, HasSubstr("cannot make the folder"));
+    EXPECT_EQ(session.shots().size(), 2u);
 }
 
 } // namespace

@@ -77,6 +77,27 @@ StepResult PackerSession::AddShot(const std::string& path) {
     return Done("opened " + path);
 }
 
+StepResult PackerSession::AddCapture(const Image& picture, const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        return Failed("cannot make the folder '" + folder + "' for captures");
+    }
+    std::string path;
+    for (int n = 1; path.empty() || fs::exists(path, ec); ++n) {
+        path = (fs::path(folder) / ("capture-" + std::to_string(n) + ".bmp")).string();
+    }
+    if (!SaveBitmapFile(picture, path)) {
+        return Failed("cannot write the capture " + path);
+    }
+    StepResult added = AddShot(path);
+    if (added.ok()) {
+        Select(static_cast<int>(shots_.size()) - 1);
+        added.note = "captured " + path;
+    }
+    return added;
+}
+
 void PackerSession::Locate(SessionShot& shot) {
     TemplatePack pack(pack_);
     if (auto located = LocateByAnchors(shot.picture, pack, std::nullopt)) {

@@ -44,6 +44,9 @@ class PackerSession {
     StepResult OpenFolder(const std::string& folder);
     // Adds one picture; the error says why it cannot be read.
     StepResult AddShot(const std::string& path);
+    // Saves a picture taken of the game as the first free capture-N.bmp in
+    // folder (made when missing) and adds it, selected.
+    StepResult AddCapture(const Image& picture, const std::string& folder);
 
     const std::vector<SessionShot>& shots() const { return shots_; }
     // The screenshot the steps act on; -1 before any is opened.

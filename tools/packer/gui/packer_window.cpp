@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "tools/packer/game_capture.h"
 #include "tools/packer/gui/magnifier.h"
 #include "tools/packer/gui/shot_view.h"
 
@@ -51,9 +52,9 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
 
     auto* openButton = new QPushButton(tr("Open screenshots..."));
     captureButton_ = new QPushButton(tr("Capture the game now"));
-    captureButton_->setEnabled(false);
-    captureButton_->setToolTip(
-        tr("Not available yet: save screenshots of the game and open their folder"));
+    captureButton_->setObjectName("captureButton");
+    captureButton_->setToolTip(tr("Captures the game's window as a new screenshot, kept in %1%2")
+                                   .arg(packFolder, kCaptureFolderSuffix));
     auto* checkButton = new QPushButton(tr("Check"));
     auto* exportButton = new QPushButton(tr("Export .zip..."));
     auto* buttons = new QHBoxLayout;
@@ -126,6 +127,7 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     resize(1280, 860);
 
     connect(openButton, &QPushButton::clicked, this, &PackerWindow::ChooseFolder);
+    connect(captureButton_, &QPushButton::clicked, this, &PackerWindow::CaptureNow);
     connect(checkButton, &QPushButton::clicked, this, &PackerWindow::CheckPack);
     connect(exportButton, &QPushButton::clicked, this, &PackerWindow::ChooseExport);
     connect(shotList_, &QListWidget::currentRowChanged, this, &PackerWindow::ShotChosen);
@@ -162,19 +164,36 @@ void PackerWindow::ChooseExport() {
 }
 
 void PackerWindow::OpenScreenshotFolder(const QString& folder) {
-    const int before = static_cast<int>(session_.shots().size());
     const StepResult result = session_.OpenFolder(folder.toStdString());
-    {
-        const QSignalBlocker quiet(shotList_);
-        for (std::size_t i = static_cast<std::size_t>(before); i < session_.shots().size(); ++i) {
-            shotList_->addItem(QString::fromStdString(session_.shots()[i].path).section('/', -1));
-        }
-    }
-    if (before == 0 && !session_.shots().empty()) {
-        shotList_->setCurrentRow(0);
-    }
+    ListNewShots();
     Refresh();
     Report(result);
+}
+
+void PackerWindow::CaptureNow() {
+    const GameCapture capture = CaptureGameNow();
+    if (capture.picture.empty()) {
+        Report({capture.error, {}});
+        return;
+    }
+    const StepResult result =
+        session_.AddCapture(capture.picture, session_.packFolder() + kCaptureFolderSuffix);
+    ListNewShots();
+    Refresh();
+    Report(result);
+}
+
+void PackerWindow::ListNewShots() {
+    {
+        const QSignalBlocker quiet(shotList_);
+        for (int i = shotList_->count(); i < static_cast<int>(session_.shots().size()); ++i) {
+            const std::string& path = session_.shots()[static_cast<std::size_t>(i)].path;
+            shotList_->addItem(QString::fromStdString(path).section('/', -1));
+        }
+        shotList_->setCurrentRow(session_.selected());
+    }
+    askCorner_ = false;
+    view_->setFocus();
 }
 
 bool PackerWindow::ExportZipTo(const QString& path) {

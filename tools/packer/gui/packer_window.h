@@ -20,6 +20,9 @@ class QPushButton;
 class Magnifier;
 class ShotView;
 
+// Where captures taken from the window go: beside the pack, never in it.
+inline constexpr const char* kCaptureFolderSuffix = "-captures";
+
 // The text that asks for the corner, on the status bar.
 inline constexpr const char* kClickCornerHint = "Click the top-left corner of the game area";
 
@@ -39,6 +42,9 @@ class PackerWindow : public QMainWindow {
 
   private:
     void ChooseFolder();
+    void CaptureNow();
+    // Lists the screenshots the session gained since the list was last filled.
+    void ListNewShots();
     void ChooseExport();
     void ShotChosen(int row);
     void ViewClicked(QPoint picturePx);
