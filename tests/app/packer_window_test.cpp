@@ -1,10 +1,11 @@
-// velmora-packer's window driven end to end on Qt's offscreen platform: three
+// velmora-packer's window driven end to end on Qt's offscreen platform: four
 // composed screenshots (a results dialog, a hidden-object scene, a screen
-// with a Main button) and a copy of the practice pack lacking their
-// templates, the first one's anchor among them, and its letter table. The
-// corner is clicked, crops accepted, nudged and skipped by key, the score's
-// digits typed, the scene named and the pack exported; velmora's dialog then
-// starts with the archive as its pack.
+// with a Main button, a mini-game with a level caption) and a copy of the
+// practice pack lacking their templates, the first one's anchor among them,
+// its letter table and one level's title fingerprint. The corner is clicked,
+// crops accepted, nudged and skipped by key, the score's digits typed, the
+// scene named, the title numbered and the pack exported; velmora's dialog
+// then starts with the archive as its pack.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "play/pack_startup.h"
 #include "recognition/scene_identification.h"
@@ -38,6 +40,7 @@ namespace {
 
 constexpr const char* kScore = "4120";
 constexpr const char* kSceneName = "Cellar";
+constexpr int kTitleLevel = 5;
 // More decisions than any one screenshot can ask for.
 constexpr int kMostCrops = 64;
 
@@ -97,12 +100,14 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
     Shot scene{shots + "/b-scene.bmp", Spec(kPhaseScene, {})};
     scene.spec.sceneIndex = 0;
     Shot other{shots + "/c-main.bmp", Spec(kPhaseMainButton, {kPosMainButton})};
+    Shot title{shots + "/d-title.bmp", Spec(kPhaseMiniGame, {})};
+    title.spec.levelTitle = kTitleLevel;
     const std::set<int> lost = {AnchorAt(kPhaseFrame, 0)->templateNumber,
                                 ElementTemplate(kPosFrameEdge, kPhaseFrame),
                                 ElementTemplate(kPosMainButton, kPhaseMainButton)};
     TemplatePack original(VELMORA_PACK_DIR);
     std::vector<Image> pictures;
-    for (Shot* shot : {&results, &scene, &other}) {
+    for (Shot* shot : {&results, &scene, &other, &title}) {
         pictures.push_back(ComposeScreen(original, shot->spec));
         QVERIFY(SaveBitmapFile(pictures.back(), shot->file));
     }
@@ -112,6 +117,20 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
         QVERIFY(fs::remove(pack + "/templates/" + file.string()));
     }
     QVERIFY(fs::remove(pack + "/letters.txt"));
+    // The pack forgets one level's title fingerprint.
+    std::vector<std::string> fingerprints;
+    {
+        std::istringstream in(ReadAll(pack + "/fingerprints.txt"));
+        for (std::string line; std::getline(in, line);) {
+            fingerprints.push_back(line);
+        }
+        QVERIFY(fingerprints.size() >= kTitleLevel);
+        std::string blanked;
+        for (std::size_t i = 0; i < fingerprints.size(); ++i) {
+            blanked += (i + 1 == kTitleLevel ? "" : fingerprints[i]) + "\n";
+        }
+        QVERIFY(!ReplaceFileContents(pack + "/fingerprints.txt", blanked));
+    }
 
     PackerWindow window(QString::fromStdString(pack));
     window.show();
@@ -128,7 +147,7 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
     // The results dialog: its anchor is gone, so the corner is clicked,
     // seen magnified first, and the kind picked.
     window.OpenScreenshotFolder(QString::fromStdString(shots));
-    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->count(), 4);
     QVERIFY2(status().contains(kClickCornerHint), qPrintable(status()));
     const Point o = results.spec.origin;
     QTest::mouseMove(view, QPoint(o.x, o.y));
@@ -165,12 +184,21 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
     list->setCurrentRow(2);
     DecideCrops(window, view, lost);
 
+    // The mini-game's title caption numbered by its level.
+    list->setCurrentRow(3);
+    DecideCrops(window, view, lost);
+    QVERIFY2(status().contains("level number of the title"), qPrintable(status()));
+    auto* titleLevel = window.findChild<QLineEdit*>("titleEdit");
+    QTest::keyClicks(titleLevel, QString::number(kTitleLevel));
+    QTest::keyClick(titleLevel, Qt::Key_Return);
+    QVERIFY2(status().contains("fingerprints.txt line 5"), qPrintable(status()));
+
     // With no desktop to capture, the capture says so and changes nothing.
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     QTest::mouseClick(window.findChild<QPushButton*>("captureButton"), Qt::LeftButton);
     QVERIFY2(status().startsWith("Error: no desktop to capture"), qPrintable(status()));
-    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->count(), 4);
 
     window.CheckPack();
     QVERIFY(window.findChild<QPlainTextEdit*>("checkPane")->toPlainText().contains("problems"));
@@ -196,6 +224,13 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
     const std::string sceneId = SceneIdIn(pictures[1], scene.spec.origin);
     QCOMPARE(QString::fromStdString(ReadAll(pack + "/mps.txt")),
              QString::fromStdString(std::string(kSceneName) + ":" + sceneId + "\n"));
+
+    std::istringstream numbered(ReadAll(pack + "/fingerprints.txt"));
+    for (const std::string& line : fingerprints) {
+        std::string again;
+        std::getline(numbered, again);
+        QCOMPARE(again, line);
+    }
 
     const auto entries = ReadZipArchive(ReadAll(zip), &error);
     QVERIFY2(entries, error.c_str());

@@ -16,6 +16,7 @@
 #include "tools/packer/pack_export.h"
 #include "tools/packer/packer_session.h"
 #include "tools/packer/scene_name_list.h"
+#include "tools/packer/title_fingerprint_list.h"
 #include "tools/packgen/digit_font.h"
 
 namespace {
@@ -160,6 +161,37 @@ TEST(PackerExport, ArchiveHoldsEveryFileAndAPlaceItCannotGoLeavesThePackAlone) {
         names.push_back(entry.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"mps.txt", "pack.txt", "templates/988.bmp"}));
+}
+
+// A title fingerprint goes on its level's line, the others kept; a level or
+// fingerprint that cannot be stored leaves the list alone.
+TEST(PackerTitles, FingerprintGoesOnItsLevelsLineOrNowhere) {
+    TempFolder temp;
+    const std::string fingerprint(310, '1');
+    const std::string other(310, '0');
+    temp.Write("fingerprints.txt", other + "\r\n\n" + other + "\n");
+    struct Case {
+        int level;
+        std::string fingerprint;
+        const char* message;
+    };
+    const Case refused[] = {
+        {0, fingerprint, "the level must be 1 to 94"},
+        {95, fingerprint, "the level must be 1 to 94"},
+        {2, fingerprint.substr(1), "no title caption"},
+        {2, std::string(310, '2'), "no title caption"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.level);
+        EXPECT_THAT(NumberTitle(temp.File("fingerprints.txt"), c.level, c.fingerprint)
+                        .value_or("(accepted)"),
+                    HasSubstr(c.message));
+        EXPECT_EQ(temp.Read("fingerprints.txt"), other + "\r\n\n" + other + "\n");
+    }
+    ASSERT_EQ(NumberTitle(temp.File("fingerprints.txt"), 2, fingerprint), std::nullopt);
+    ASSERT_EQ(NumberTitle(temp.File("fingerprints.txt"), 5, fingerprint), std::nullopt);
+    EXPECT_EQ(temp.Read("fingerprints.txt"),
+              other + "\r\n" + fingerprint + "\n" + other + "\n\n" + fingerprint + "\n");
 }
 
 // Captures of the game are kept beside the pack under new names and

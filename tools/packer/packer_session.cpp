@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "recognition/minigames/title_catalogue.h"
 #include "recognition/scene_identification.h"
 #include "screen/image/bitmap_file.h"
+#include "screen/image/template_catalogue.h"
 #include "state/game_phase.h"
 #include "tools/inspect/pack_check.h"
 #include "tools/packer/pack_export.h"
 #include "tools/packer/scene_name_list.h"
+#include "tools/packer/title_fingerprint_list.h"
 
 namespace fs = std::filesystem;
 
@@ -247,6 +250,39 @@ StepResult PackerSession::NameCurrentScene(const std::string& name) {
         return Failed(*failed);
     }
     return Done("mps.txt names " + *id);
+}
+
+std::optional<std::string> PackerSession::TitleFingerprint() const {
+    const SessionShot* shot = Current();
+    if (!shot || !shot->origin || !shot->kind || !ShowsOn(kMiniGamePhases, shot->kind->phase)) {
+        return std::nullopt;
+    }
+    std::string fingerprint =
+        TitleFingerprintIn(shot->picture, *shot->origin, shot->kind->variant, true);
+    if (fingerprint.empty()) {
+        return std::nullopt;
+    }
+    return fingerprint;
+}
+
+StepResult PackerSession::NumberCurrentTitle(const std::string& typedLevel) {
+    const auto fingerprint = TitleFingerprint();
+    if (!fingerprint) {
+        return Failed("no mini-game title caption on this screenshot to number");
+    }
+    if (typedLevel.empty() || typedLevel.size() > 2 ||
+        typedLevel.find_first_not_of("0123456789") != std::string::npos) {
+        return Failed("type the level as a number from 1 to " +
+                      std::to_string(kTitleFingerprintCount));
+    }
+    const int level = std::stoi(typedLevel);
+    if (auto failed = NumberTitle(pack_ + "/fingerprints.txt", level, *fingerprint)) {
+        return Failed(*failed);
+    }
+    if (auto failed = RefreshPackManifest(pack_)) {
+        return Failed(*failed);
+    }
+    return Done("fingerprints.txt line " + std::to_string(level) + " holds this title");
 }
 
 StepResult PackerSession::Check(std::vector<std::string>& lines) const {

@@ -79,6 +79,12 @@ class PackerSession {
     // Names it in the pack's mps.txt; a blank name leaves the raw id.
     StepResult NameCurrentScene(const std::string& name);
 
+    // The title fingerprint of the selected mini-game screenshot with a
+    // known origin; nothing for another kind or a strip without a caption.
+    std::optional<std::string> TitleFingerprint() const;
+    // Stores it as the typed level's line of the pack's fingerprints.txt.
+    StepResult NumberCurrentTitle(const std::string& typedLevel);
+
     // The check of the pack against the screenshots whose kind and origin
     // are known (velmora-inspect checkpack's lines), one per entry.
     StepResult Check(std::vector<std::string>& lines) const;

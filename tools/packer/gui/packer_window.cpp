@@ -97,6 +97,10 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     sceneEdit_ = new QLineEdit;
     sceneEdit_->setObjectName("sceneEdit");
     sceneEdit_->setPlaceholderText(tr("scene name, then Enter (blank keeps the id)"));
+    titleLabel_ = new QLabel;
+    titleEdit_ = new QLineEdit;
+    titleEdit_->setObjectName("titleEdit");
+    titleEdit_->setPlaceholderText(tr("level of the title caption, then Enter"));
     checkPane_ = new QPlainTextEdit;
     checkPane_->setObjectName("checkPane");
     checkPane_->setReadOnly(true);
@@ -112,6 +116,8 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     side->addWidget(digitsEdit_);
     side->addWidget(sceneLabel_);
     side->addWidget(sceneEdit_);
+    side->addWidget(titleLabel_);
+    side->addWidget(titleEdit_);
     side->addWidget(checkPane_, 1);
 
     auto* middle = new QHBoxLayout;
@@ -144,6 +150,7 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     connect(digitsEdit_, &QLineEdit::returnPressed, this, &PackerWindow::DigitsTyped);
     connect(digitsEdit_, &QLineEdit::textEdited, this, &PackerWindow::DigitsEdited);
     connect(sceneEdit_, &QLineEdit::returnPressed, this, &PackerWindow::SceneNamed);
+    connect(titleEdit_, &QLineEdit::returnPressed, this, &PackerWindow::TitleNumbered);
     Refresh();
     statusBar()->showMessage(NextStep());
 }
@@ -218,6 +225,7 @@ void PackerWindow::ShotChosen(int row) {
     askCorner_ = false;
     digitsEdit_->clear();
     sceneEdit_->clear();
+    titleEdit_->clear();
     Refresh();
     statusBar()->showMessage(NextStep());
     view_->setFocus();
@@ -294,6 +302,16 @@ void PackerWindow::SceneNamed() {
     Report(result);
 }
 
+void PackerWindow::TitleNumbered() {
+    const StepResult result =
+        session_.NumberCurrentTitle(titleEdit_->text().trimmed().toStdString());
+    if (result.ok()) {
+        titleDone_.push_back(session_.selected());
+    }
+    Refresh();
+    Report(result);
+}
+
 void PackerWindow::AskCornerAgain() {
     askCorner_ = session_.Current() != nullptr;
     Refresh();
@@ -330,6 +348,9 @@ QString PackerWindow::NextStep() const {
     }
     if (!Holds(sceneDone_, index) && session_.SceneId()) {
         return tr("Name the scene, then Enter (blank keeps its id)");
+    }
+    if (!Holds(titleDone_, index) && session_.TitleFingerprint()) {
+        return tr("Type the level number of the title caption, then Enter");
     }
     return tr("Nothing left here: pick another screenshot, Check or Export .zip");
 }
@@ -398,4 +419,8 @@ void PackerWindow::Refresh() {
     sceneEdit_->setEnabled(id.has_value());
     sceneLabel_->setText(id ? tr("Scene %1").arg(QString::fromStdString(*id))
                             : tr("No hidden-object scene on this screenshot"));
+    const bool titled = session_.TitleFingerprint().has_value();
+    titleEdit_->setEnabled(titled);
+    titleLabel_->setText(titled ? tr("Mini-game title caption")
+                                : tr("No mini-game title caption on this screenshot"));
 }

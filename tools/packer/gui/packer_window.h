@@ -2,7 +2,8 @@
 // The pack builder's window: screenshots opened from a folder, each shown
 // with the crop at hand to accept (Enter), nudge (arrows) or skip (S), the
 // top-left corner of the game clicked where no anchor tells it, the screen
-// kind picked, a results dialog's digits typed, a scene named, the pack
+// kind picked, a results dialog's digits typed, a scene named, a mini-game's
+// title caption numbered, the pack
 // checked and exported as a .zip. What to do next, and every error, shows
 // on the status bar.
 
@@ -56,6 +57,7 @@ class PackerWindow : public QMainWindow {
     void DigitsTyped();
     void DigitsEdited(const QString& text);
     void SceneNamed();
+    void TitleNumbered();
     void AskCornerAgain();
 
     // Shows the step's outcome and then what to do next.
@@ -74,6 +76,8 @@ class PackerWindow : public QMainWindow {
     QLineEdit* digitsEdit_ = nullptr;
     QLabel* sceneLabel_ = nullptr;
     QLineEdit* sceneEdit_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QLineEdit* titleEdit_ = nullptr;
     QPlainTextEdit* checkPane_ = nullptr;
     QPushButton* captureButton_ = nullptr;
     // The screenshot whose corner is to be clicked although an origin is known.
@@ -81,4 +85,5 @@ class PackerWindow : public QMainWindow {
     // Screenshots whose digits and scene were saved, so the hint moves on.
     std::vector<int> digitsDone_;
     std::vector<int> sceneDone_;
+    std::vector<int> titleDone_;
 };
