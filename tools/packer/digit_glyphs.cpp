@@ -1,5 +1,6 @@
 #include "tools/packer/digit_glyphs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <system_error>

@@ -1,6 +1,7 @@
 #include "tools/packer/packer_session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
