@@ -1,10 +1,13 @@
 #include "recognition/scene_identification.h"
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "data/scene_list_text.h"
 #include "screen/game_screen.h"
+#include "screen/image/matching.h"
 #include "util/file_io.h"
 #include "util/log.h"
 #include "util/plain_text.h"
@@ -65,13 +68,17 @@ std::optional<std::string> SceneNameIn(std::string_view text, std::string_view i
     return std::nullopt;
 }
 
-std::string IdentifyScene(GameScreen& game, SceneList& list) {
+std::string SceneIdIn(const Image& capture, Point origin) {
+    const int x = origin.x;
+    const int y = origin.y;
+    const std::string a = RegionSceneId(capture, {x + 2, y - 44, x + 50, y - 34});
+    const std::string b = RegionSceneId(capture, {x + 692, y - 59, x + 738, y - 45});
+    return b == kRegionBSceneId ? b : a;
+}
+
+std::string IdentifyScene(GameScreen& game, SceneList& list, SceneList* packList) {
     Context& ctx = game.context();
-    const int x = game.originX;
-    const int y = game.originY;
-    const std::string a = game.RegionSceneId({x + 2, y - 44, x + 50, y - 34});
-    const std::string b = game.RegionSceneId({x + 692, y - 59, x + 738, y - 45});
-    std::string id = b == kRegionBSceneId ? b : a;
+    std::string id = SceneIdIn(ctx.WindowCapture, {game.originX, game.originY});
 
     if (ctx.CurrentScene == kUnknown) {
         ctx.SceneResolved = false;
@@ -85,7 +92,12 @@ std::string IdentifyScene(GameScreen& game, SceneList& list) {
     if (ctx.SceneResolved) {
         return id;
     }
-    if (auto name = list.Lookup(id)) {
+    std::optional<std::string> name = list.Lookup(id);
+    std::error_code ec;
+    if (!name && packList && std::filesystem::is_regular_file(packList->path(), ec)) {
+        name = packList->Lookup(id);
+    }
+    if (name) {
         id = std::move(*name);
         ctx.SceneResolved = true;
     }
@@ -95,5 +107,13 @@ std::string IdentifyScene(GameScreen& game, SceneList& list) {
 
 void ConnectSceneIdentification(GameScreen& game, std::string sceneListPath) {
     auto list = std::make_shared<SceneList>(std::move(sceneListPath));
-    game.slots.IdentifyScene = [&game, list] { return IdentifyScene(game, *list); };
+    // The pack folder can change during a run; its list follows it.
+    auto packList = std::make_shared<SceneList>("");
+    game.slots.IdentifyScene = [&game, list, packList] {
+        const std::string packPath = game.context().Templates.folder() + "/mps.txt";
+        if (packList->path() != packPath) {
+            *packList = SceneList(packPath);
+        }
+        return IdentifyScene(game, *list, packList.get());
+    };
 }

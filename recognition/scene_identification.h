@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/image/image.h"
+
 class GameScreen;
 
 // The scene list file: one scene per line, its name, a colon, then free text
@@ -34,9 +36,17 @@ class SceneList {
 // and a colon; nothing when no line does. Lines end at LF, with or without CR.
 std::optional<std::string> SceneNameIn(std::string_view text, std::string_view id);
 
-// The id the scene is known by, or "unknown"; updates CurrentScene and
-// SceneResolved. A resolved scene is not looked up again.
-std::string IdentifyScene(GameScreen& game, SceneList& list);
+// The raw id ("0x..." or "unknown") of the scene a capture shows with the
+// game at origin: region B's id when it is the one scene it names, else
+// region A's.
+std::string SceneIdIn(const Image& capture, Point origin);
 
-// Fills the scan's IdentifyScene slot with a lookup in the list at path.
+// The id the scene is known by, or "unknown"; updates CurrentScene and
+// SceneResolved. A resolved scene is not looked up again. An id list does not
+// name is looked up in packList, when given and its file is there, so a pack
+// can name the scenes it was made from.
+std::string IdentifyScene(GameScreen& game, SceneList& list, SceneList* packList = nullptr);
+
+// Fills the scan's IdentifyScene slot with a lookup in the list at path,
+// then in the mps.txt of the pack folder the scan reads templates from.
 void ConnectSceneIdentification(GameScreen& game, std::string sceneListPath);

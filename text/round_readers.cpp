@@ -5,18 +5,19 @@
 
 #include "screen/game_screen.h"
 #include "screen/image/matching.h"
+#include "text/round_number_fields.h"
 #include "text/text_recog.h"
 
 namespace {
 
-constexpr int kDigitFont = 2003;
-constexpr Colour kDigitInk = 0x000000;
-constexpr Colour kPanelWhite = 0xFFFFFF;
-constexpr int kDigitTolerance = 5;
+constexpr int kDigitFont = kRoundDigitFont;
+constexpr Colour kDigitInk = kRoundDigitInk;
+constexpr Colour kPanelWhite = kRoundPanelWhite;
+constexpr int kDigitTolerance = kRoundDigitTolerance;
 
 std::optional<Point> FindStripes(Context& ctx, Point origin) {
-    const Rect area{origin.x - 527, origin.y + 281, origin.x - 12, origin.y + 474};
-    for (int number : {215, 216}) {
+    const Rect area = RoundStripesArea(origin);
+    for (int number : kRoundStripesTemplates) {
         if (const Image* stripes = ctx.Templates.Get(number)) {
             if (auto hit =
                     FindTemplateInRect(ctx.WindowCapture, *stripes, area, ctx.MatchTolerance)) {
@@ -43,9 +44,9 @@ int ReadRoundNumber(GameScreen& game, int firstDy, int centreDy) {
             recog.ReadText(rect, kDigitInk, kPanelWhite, kDigitTolerance, 1, true));
     };
     const Point f = *stripes;
-    int n = read(Rect{f.x + 136, f.y + firstDy, f.x + 355, f.y + firstDy + 23});
+    int n = read(RoundLineBesideStripes(f, firstDy));
     if (n == 0) {
-        n = read(Rect{origin.x - 53, origin.y + centreDy, origin.x + 57, origin.y + centreDy + 21});
+        n = read(RoundLineInCentre(origin, centreDy));
     }
     return n;
 }
@@ -64,9 +65,9 @@ TextRecog& GameScreen::textRecog() {
 }
 
 int GameScreen::ReadRoundTokens() {
-    return ReadRoundNumber(*this, -86, 216);
+    return ReadRoundNumber(*this, kTokensBesideStripesDy, kTokensCentreDy);
 }
 
 int GameScreen::ReadRoundScore() {
-    return ReadRoundNumber(*this, -111, 191);
+    return ReadRoundNumber(*this, kScoreBesideStripesDy, kScoreCentreDy);
 }

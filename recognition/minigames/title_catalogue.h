@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/image/image.h"
 #include "util/geometry.h"
 
 class GameScreen;
@@ -78,3 +79,5 @@ class TitleCatalogue {
 // shifted with SceneVariant 2 takes the strip 14 pixels lower. Empty when no
 // pixel of the strip has the colour.
 std::string TitleFingerprint(GameScreen& game, bool shifted);
+// The same of a capture with the game at origin in scene variant sceneVariant.
+std::string TitleFingerprintIn(const Image& capture, Point origin, int sceneVariant, bool shifted);

@@ -3,6 +3,7 @@
 
 #include "recognition/minigames/title_catalogue.h"
 #include "screen/game_screen.h"
+#include "screen/image/matching.h"
 
 namespace {
 
@@ -12,12 +13,16 @@ constexpr int kShiftedTitleDownPx = 14;
 
 } // namespace
 
-std::string TitleFingerprint(GameScreen& game, bool shifted) {
-    const int down =
-        shifted && game.context().SceneVariant == kShiftedTitleVariant ? kShiftedTitleDownPx : 0;
-    const int x = game.originX;
-    const int y = game.originY + down;
-    return game.RegionFingerprint(
-        {x + kTitleStrip.x1, y + kTitleStrip.y1, x + kTitleStrip.x2, y + kTitleStrip.y2},
+std::string TitleFingerprintIn(const Image& capture, Point origin, int sceneVariant, bool shifted) {
+    const int down = shifted && sceneVariant == kShiftedTitleVariant ? kShiftedTitleDownPx : 0;
+    const int x = origin.x;
+    const int y = origin.y + down;
+    return RegionFingerprint(
+        capture, {x + kTitleStrip.x1, y + kTitleStrip.y1, x + kTitleStrip.x2, y + kTitleStrip.y2},
         kTitleColour);
+}
+
+std::string TitleFingerprint(GameScreen& game, bool shifted) {
+    return TitleFingerprintIn(game.context().WindowCapture, {game.originX, game.originY},
+                              game.context().SceneVariant, shifted);
 }

@@ -97,6 +97,40 @@ TEST_F(SceneIdTest, RegionBOverridesRegionA) {
     EXPECT_TRUE(ctx.SceneResolved);
 }
 
+// The pack's own list names what the data folder's list does not; the data
+// folder's list wins where both name the scene, and a pack without a list
+// leaves the raw id without a word in the log.
+TEST_F(SceneIdTest, PackListNamesScenesTheDataListDoesNot) {
+    struct Case {
+        const char* name;
+        const char* dataList; // {A}: the scene's region A id
+        const char* packList; // null: the pack holds no list
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"only the pack names it", "Park:0x12345678\n", "Cellar:{A}\n", "Cellar"},
+        {"both name it", "Park:{A}\n", "Cellar:{A}\n", "Park"},
+        {"no pack list", "Park:0x12345678\n", nullptr, "{A}"},
+        {"neither names it", "Park:0x12345678\n", "Cellar:0x9abcdef0\n", "{A}"},
+    };
+    ShowScene();
+    const std::string a = IdOf(skin::kSceneIdRegionA);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.CurrentScene = "unknown";
+        TempFolder pack;
+        temp.Write("mps.txt", Replaced(c.dataList, a));
+        if (c.packList) {
+            pack.Write("mps.txt", Replaced(c.packList, a));
+        }
+        SceneList packList{pack.File("mps.txt")};
+        LogCatcher log;
+        EXPECT_EQ(IdentifyScene(game, list, &packList), Replaced(c.scene, a));
+        EXPECT_EQ(log.CountContaining("mps.txt"), 0);
+        EXPECT_EQ(SceneIdIn(ctx.WindowCapture, Origin()), a);
+    }
+}
+
 TEST_F(SceneIdTest, ResolvedSceneIsNotLookedUpAgain) {
     ShowScene();
     const std::string a = IdOf(skin::kSceneIdRegionA);
