@@ -14,7 +14,8 @@ CBaseTemplateApp::CBaseTemplateApp(int& argc, char** argv) : app_(argc, argv) {
 int CBaseTemplateApp::Run() {
     AppSetup setup = SystemAppSetup();
     logging::SetLogFile(setup.dataFolder + "velmora.log");
-    SkinPack pack(setup.packFolder);
+    setup.openedPack = OpenPackAtStart(setup.packFolder, setup.dataFolder + kUnpackedPackFolder);
+    SkinPack pack(SkinFolderOf(*setup.openedPack, setup.packFolder));
     CBaseTemplateDlg dialog(pack, std::move(setup));
     QObject::connect(&dialog, &QDialog::finished, &app_, [] { QApplication::quit(); });
     dialog.show();

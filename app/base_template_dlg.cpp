@@ -66,7 +66,9 @@ CBaseTemplateDlg::CBaseTemplateDlg(SkinPack& pack, AppSetup setup, QWidget* pare
     if (!setup_.platform->available()) {
         kLog.warning("no window system: " + setup_.platform->problem);
     }
-    packStart_ = OpenPackAtStart(setup_.packFolder, setup_.dataFolder + kUnpackedPackFolder);
+    packStart_ = setup_.openedPack
+                     ? *setup_.openedPack
+                     : OpenPackAtStart(setup_.packFolder, setup_.dataFolder + kUnpackedPackFolder);
     ctx_.Templates.SetFolder(packStart_.folder);
     engine_ = std::make_unique<Engine>(ctx_);
     game_ = std::make_unique<GameScreen>(ctx_, *setup_.platform->desktop, *setup_.platform->screen,

@@ -59,6 +59,9 @@ struct AppSetup {
     // The folder of the installed manual.html, with its final '/'; empty,
     // beside the pack (a pack chosen in the settings leaves it behind).
     std::string manualFolder;
+    // The pack opened before the dialog, so that its pictures come from the
+    // same (unpacked) folder as its templates; unset, the dialog opens it.
+    std::optional<PackStartup> openedPack;
     // Whether a tray can show the icon now.
     std::function<bool()> trayAvailable;
     // The screen's dots per inch for the layout rule; unset, the screen's own.

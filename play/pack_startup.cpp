@@ -10,6 +10,10 @@ namespace {
 const Logger kLog("play");
 }
 
+std::string SkinFolderOf(const PackStartup& opened, const std::string& location) {
+    return opened.folder.empty() ? location : opened.folder;
+}
+
 PackStartup OpenPackAtStart(const std::string& location, const std::string& unpackFolder) {
     PackStartup start;
     std::error_code ec;

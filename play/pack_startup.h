@@ -29,3 +29,8 @@ struct PackStartup {
 // what it shows) and per missing manifest entry, and the reason a pack is
 // not used.
 PackStartup OpenPackAtStart(const std::string& location, const std::string& unpackFolder);
+
+// The folder the dialog's own pictures are read from: the opened pack's, or
+// the location itself when the pack cannot be used (where they are then
+// reported missing). A .zip's pictures are in its unpacked folder.
+std::string SkinFolderOf(const PackStartup& opened, const std::string& location);

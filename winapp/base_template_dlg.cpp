@@ -160,7 +160,9 @@ CBaseTemplateDlg::CBaseTemplateDlg(HINSTANCE instance, WinSkinPictures& pictures
         MsgWaitForMultipleObjects(0, nullptr, FALSE, maxMs, QS_ALLINPUT);
         PumpMessages();
     });
-    packStart_ = OpenPackAtStart(setup_.packFolder, setup_.dataFolder + kUnpackedPackFolder);
+    packStart_ = setup_.openedPack
+                     ? *setup_.openedPack
+                     : OpenPackAtStart(setup_.packFolder, setup_.dataFolder + kUnpackedPackFolder);
     ctx_.Templates.SetFolder(packStart_.folder);
     engine_ = std::make_unique<Engine>(ctx_);
     game_ = std::make_unique<GameScreen>(ctx_, *setup_.platform->desktop, *setup_.platform->screen,

@@ -59,6 +59,9 @@ struct WinAppSetup {
     // The folder of the installed manual.html, with its final '/'; empty,
     // beside the pack (a pack chosen in the settings leaves it behind).
     std::string manualFolder;
+    // The pack opened before the dialog, so that its pictures come from the
+    // same (unpacked) folder as its templates; unset, the dialog opens it.
+    std::optional<PackStartup> openedPack;
     // The window system; a null platform is used when this is null.
     std::unique_ptr<platform::Platform> platform;
     // The transport of the data-file update; unset, the data files are not

@@ -19,7 +19,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     WinAppSetup setup = SystemWinAppSetup();
     setup.makeDownloader = [] { return update::MakeDownloader(); };
     logging::SetLogFile(setup.dataFolder + "velmora.log");
-    WinSkinPictures pictures(setup.packFolder);
+    setup.openedPack = OpenPackAtStart(setup.packFolder, setup.dataFolder + kUnpackedPackFolder);
+    WinSkinPictures pictures(SkinFolderOf(*setup.openedPack, setup.packFolder));
     CBaseTemplateDlg dialog(instance, pictures, std::move(setup));
     const INT_PTR result = dialog.Run();
     if (result == -1) {

@@ -25,13 +25,16 @@ struct DialogFixture {
                            std::string packFolder = VELMORA_PACK_DIR,
                            std::string dataFolder = VELMORA_DATA_DIR "/",
                            const std::string& ini = {}, bool waitForDataUpdate = true)
-        : pack(std::move(packFolder)) {
+        : openedPack(OpenPackAtStart(packFolder, dataFolder + kUnpackedPackFolder)),
+          pack(SkinFolderOf(openedPack, packFolder)) {
         const std::string config = configDir.path().toStdString() + "/";
         if (!ini.empty()) {
             std::ofstream(config + "Korvalen.ini") << ini;
         }
         AppSetup setup;
-        setup.packFolder = pack.folder();
+        // Opened before the dialog and its skin, as the program does.
+        setup.packFolder = std::move(packFolder);
+        setup.openedPack = openedPack;
         setup.dataFolder = std::move(dataFolder);
         setup.configFolder = config;
         setup.trayAvailable = [trayAvailable] { return trayAvailable; };
@@ -57,6 +60,7 @@ struct DialogFixture {
     std::string configFolder() const { return configDir.path().toStdString() + "/"; }
 
     QTemporaryDir configDir;
+    PackStartup openedPack;
     SkinPack pack;
     std::vector<QString> opened;
     std::vector<std::string> played;

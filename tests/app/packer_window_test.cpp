@@ -244,7 +244,7 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
 
     // velmora starts with the archive as its pack: its dialog shows no
     // start-up problem and no notice of missing templates, and the templates
-    // built by hand are read from the unpacked archive.
+    // built by hand and its skin are read from the unpacked archive.
     const std::string data = root + "/velmora-data/";
     fs::create_directories(data);
     for (const char* file : {"questions.txt", "mps.txt"}) {
@@ -257,6 +257,9 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
     QVERIFY(log.Has("is unpacked into " + data + kUnpackedPackFolder));
     QVERIFY(!log.Has("pack entry missing"));
     QVERIFY(!log.Has("is not used"));
+    // The dialog's own pictures come from the unpacked archive too.
+    QVERIFY(!log.Has("skin picture"));
+    QVERIFY(velmora.pack.Missing().empty());
     TemplatePack opened(data + kUnpackedPackFolder);
     for (int number : lost) {
         const Image* unpacked = opened.Get(number);
