@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "play/pack_startup.h"
+#include "recognition/minigames/title_catalogue.h"
 #include "recognition/scene_identification.h"
 #include "screen/image/bitmap_file.h"
 #include "screen/image/zip_archive.h"
@@ -188,9 +189,11 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
     list->setCurrentRow(3);
     DecideCrops(window, view, lost);
     QVERIFY2(status().contains("level number of the title"), qPrintable(status()));
-    auto* titleLevel = window.findChild<QLineEdit*>("titleEdit");
-    QTest::keyClicks(titleLevel, QString::number(kTitleLevel));
-    QTest::keyClick(titleLevel, Qt::Key_Return);
+    auto* titleLevel = window.findChild<QComboBox*>("titleLevel");
+    QCOMPARE(titleLevel->count(), kTitleFingerprintCount + 1);
+    // As a pick from the list's popup does.
+    titleLevel->setCurrentIndex(kTitleLevel);
+    Q_EMIT titleLevel->activated(kTitleLevel);
     QVERIFY2(status().contains("fingerprints.txt line 5"), qPrintable(status()));
 
     // With no desktop to capture, the capture says so and changes nothing.

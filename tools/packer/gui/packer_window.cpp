@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "recognition/minigames/title_catalogue.h"
 #include "tools/packer/game_capture.h"
 #include "tools/packer/gui/magnifier.h"
 #include "tools/packer/gui/shot_view.h"
@@ -98,9 +99,12 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     sceneEdit_->setObjectName("sceneEdit");
     sceneEdit_->setPlaceholderText(tr("scene name, then Enter (blank keeps the id)"));
     titleLabel_ = new QLabel;
-    titleEdit_ = new QLineEdit;
-    titleEdit_->setObjectName("titleEdit");
-    titleEdit_->setPlaceholderText(tr("level of the title caption, then Enter"));
+    titleLevel_ = new QComboBox;
+    titleLevel_->setObjectName("titleLevel");
+    titleLevel_->addItem(tr("(pick the level of the title caption)"));
+    for (int level = 1; level <= kTitleFingerprintCount; ++level) {
+        titleLevel_->addItem(tr("Level %1").arg(level));
+    }
     checkPane_ = new QPlainTextEdit;
     checkPane_->setObjectName("checkPane");
     checkPane_->setReadOnly(true);
@@ -117,7 +121,7 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     side->addWidget(sceneLabel_);
     side->addWidget(sceneEdit_);
     side->addWidget(titleLabel_);
-    side->addWidget(titleEdit_);
+    side->addWidget(titleLevel_);
     side->addWidget(checkPane_, 1);
 
     auto* middle = new QHBoxLayout;
@@ -150,7 +154,7 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     connect(digitsEdit_, &QLineEdit::returnPressed, this, &PackerWindow::DigitsTyped);
     connect(digitsEdit_, &QLineEdit::textEdited, this, &PackerWindow::DigitsEdited);
     connect(sceneEdit_, &QLineEdit::returnPressed, this, &PackerWindow::SceneNamed);
-    connect(titleEdit_, &QLineEdit::returnPressed, this, &PackerWindow::TitleNumbered);
+    connect(titleLevel_, qOverload<int>(&QComboBox::activated), this, &PackerWindow::TitleNumbered);
     Refresh();
     statusBar()->showMessage(NextStep());
 }
@@ -225,7 +229,10 @@ void PackerWindow::ShotChosen(int row) {
     askCorner_ = false;
     digitsEdit_->clear();
     sceneEdit_->clear();
-    titleEdit_->clear();
+    {
+        const QSignalBlocker quiet(titleLevel_);
+        titleLevel_->setCurrentIndex(0);
+    }
     Refresh();
     statusBar()->showMessage(NextStep());
     view_->setFocus();
@@ -302,9 +309,11 @@ void PackerWindow::SceneNamed() {
     Report(result);
 }
 
-void PackerWindow::TitleNumbered() {
-    const StepResult result =
-        session_.NumberCurrentTitle(titleEdit_->text().trimmed().toStdString());
+void PackerWindow::TitleNumbered(int level) {
+    if (level < 1) {
+        return; // the prompt, not a level
+    }
+    const StepResult result = session_.NumberCurrentTitle(std::to_string(level));
     if (result.ok()) {
         titleDone_.push_back(session_.selected());
     }
@@ -350,7 +359,7 @@ QString PackerWindow::NextStep() const {
         return tr("Name the scene, then Enter (blank keeps its id)");
     }
     if (!Holds(titleDone_, index) && session_.TitleFingerprint()) {
-        return tr("Type the level number of the title caption, then Enter");
+        return tr("Pick the level number of the title caption from the list");
     }
     return tr("Nothing left here: pick another screenshot, Check or Export .zip");
 }
@@ -420,7 +429,7 @@ void PackerWindow::Refresh() {
     sceneLabel_->setText(id ? tr("Scene %1").arg(QString::fromStdString(*id))
                             : tr("No hidden-object scene on this screenshot"));
     const bool titled = session_.TitleFingerprint().has_value();
-    titleEdit_->setEnabled(titled);
+    titleLevel_->setEnabled(titled);
     titleLabel_->setText(titled ? tr("Mini-game title caption")
                                 : tr("No mini-game title caption on this screenshot"));
 }

@@ -57,7 +57,7 @@ class PackerWindow : public QMainWindow {
     void DigitsTyped();
     void DigitsEdited(const QString& text);
     void SceneNamed();
-    void TitleNumbered();
+    void TitleNumbered(int level);
     void AskCornerAgain();
 
     // Shows the step's outcome and then what to do next.
@@ -77,7 +77,7 @@ class PackerWindow : public QMainWindow {
     QLabel* sceneLabel_ = nullptr;
     QLineEdit* sceneEdit_ = nullptr;
     QLabel* titleLabel_ = nullptr;
-    QLineEdit* titleEdit_ = nullptr;
+    QComboBox* titleLevel_ = nullptr; // row n is level n, row 0 the prompt
     QPlainTextEdit* checkPane_ = nullptr;
     QPushButton* captureButton_ = nullptr;
     // The screenshot whose corner is to be clicked although an origin is known.
