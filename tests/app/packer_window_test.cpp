@@ -200,7 +200,8 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     QTest::mouseClick(window.findChild<QPushButton*>("captureButton"), Qt::LeftButton);
-    QVERIFY2(status().startsWith("Error: no desktop to capture"), qPrintable(status()));
+    QTRY_VERIFY2(status().startsWith("Error: no desktop to capture"), qPrintable(status()));
+    QVERIFY(window.isVisible());
     QCOMPARE(list->count(), 4);
 
     window.CheckPack();

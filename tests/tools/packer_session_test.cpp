@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_desktop.h"
 #include "screen/image/zip_archive.h"
 #include "tests/util/test_support.h"
 #include "text/round_number_fields.h"
 #include "tools/packer/digit_glyphs.h"
+#include "tools/packer/game_capture.h"
 #include "tools/packer/pack_export.h"
 #include "tools/packer/packer_session.h"
 #include "tools/packer/scene_name_list.h"
@@ -211,6 +213,45 @@ TEST(PackerCaptures, EachCaptureIsSavedUnderANewNameAndSelected) {
     const StepResult refused = session.AddCapture(picture, temp.File("blocker") + "/captures");
     EXPECT_THAT(refused.error, HasSubstr("cannot make the folder"));
     EXPECT_EQ(session.shots().size(), 2u);
+}
+
+TEST(GameCapture, TakesTheBrowsersPictureNeverThePackersOwnAndPressesNothing) {
+    platform::FakeDesktop desk;
+    const GameCapture none = CaptureGameFrom(desk, desk, desk, desk);
+    EXPECT_TRUE(none.picture.empty());
+    EXPECT_THAT(none.error, HasSubstr("no game window found"));
+
+    platform::WindowInfo browser;
+    browser.className = "Chromium";
+    browser.title = "Practice game - Chromium";
+    browser.origin = {10, 10};
+    browser.width = 800;
+    browser.height = 600;
+    browser.visible = true;
+    Image page(browser.width, browser.height);
+    page.setPixel(123, 45, 0x3366CC);
+    desk.AddWindow(browser, page);
+    // The packer's own window on top is never the game's, and over it no
+    // picture is taken: it would hold the packer's pixels.
+    platform::WindowInfo packer = browser;
+    packer.title = "Velmora packer";
+    packer.ownProcess = true;
+    packer.origin = {700, 300};
+    const WindowId own = desk.AddWindow(packer, {}, 0xFFFFFF);
+    const GameCapture covered = CaptureGameFrom(desk, desk, desk, desk);
+    EXPECT_TRUE(covered.picture.empty());
+    EXPECT_THAT(covered.error, HasSubstr("covers the game"));
+
+    desk.Info(own)->origin = {810, 300};
+    const GameCapture taken = CaptureGameFrom(desk, desk, desk, desk);
+    EXPECT_EQ(taken.error, "");
+    // The window's pixels (a capture takes one more column and row, the
+    // outer rectangle's far edges).
+    ASSERT_GE(taken.picture.width(), page.width());
+    ASSERT_GE(taken.picture.height(), page.height());
+    EXPECT_EQ(taken.picture.pixel(123, 45), 0x3366CCu);
+    EXPECT_EQ(taken.picture.pixel(0, 0), 0u);
+    EXPECT_TRUE(desk.events().empty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +22,10 @@
 #include "tools/packer/gui/shot_view.h"
 
 namespace {
+
+// How long the window stays hidden before the game is captured: long enough
+// for the window manager to unmap it and the browser to repaint beneath.
+constexpr int kCaptureSettleMs = 400;
 
 QImage ToQImage(const Image& picture) {
     QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
@@ -182,7 +187,16 @@ void PackerWindow::OpenScreenshotFolder(const QString& folder) {
 }
 
 void PackerWindow::CaptureNow() {
+    // Out of the picture first: the game is read from the screen.
+    hide();
+    QTimer::singleShot(kCaptureSettleMs, this, &PackerWindow::CaptureWhileHidden);
+}
+
+void PackerWindow::CaptureWhileHidden() {
     const GameCapture capture = CaptureGameNow();
+    show();
+    raise();
+    activateWindow();
     if (capture.picture.empty()) {
         Report({capture.error, {}});
         return;

@@ -44,6 +44,7 @@ class PackerWindow : public QMainWindow {
   private:
     void ChooseFolder();
     void CaptureNow();
+    void CaptureWhileHidden();
     // Lists the screenshots the session gained since the list was last filled.
     void ListNewShots();
     void ChooseExport();
