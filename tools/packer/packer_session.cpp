@@ -89,7 +89,8 @@ StepResult PackerSession::AddCapture(const Image& picture, const std::string& fo
     }
     std::string path;
     for (int n = 1; path.empty() || fs::exists(path, ec); ++n) {
-        path = (fs::path(folder) / ("capture-" + std::to_string(n) + ".bmp")).string();
+        // '/' on every system, as the session's other paths are written.
+        path = folder + "/capture-" + std::to_string(n) + ".bmp";
     }
     if (!SaveBitmapFile(picture, path)) {
         return Failed("cannot write the capture " + path);
