@@ -182,7 +182,30 @@ void PackerWindowTest::BuildsThePackFromScreenshotsByHand() {
     QTest::keyClick(sceneName, Qt::Key_Return);
     QVERIFY2(status().contains("mps.txt names"), qPrintable(status()));
 
+    // On the Main-button screen its button's crop is skipped as if wrong,
+    // then named by hand: picked from the list, its centre clicked, taken.
     list->setCurrentRow(2);
+    const int mainButton = ElementTemplate(kPosMainButton, kPhaseMainButton);
+    for (int step = 0; step < kMostCrops && window.session().CurrentProposal() &&
+                       window.session().CurrentProposal()->templateNumber != mainButton;
+         ++step) {
+        QTest::keyClick(view, Qt::Key_S);
+    }
+    QVERIFY(window.session().CurrentProposal());
+    const Rect trueCrop = window.session().CurrentProposal()->crop;
+    QTest::keyClick(view, Qt::Key_S);
+    auto* nameBox = window.findChild<QComboBox*>("nameBox");
+    const int row = nameBox->findData(mainButton);
+    QVERIFY(row > 0);
+    nameBox->setCurrentIndex(row);
+    Q_EMIT nameBox->activated(row);
+    QVERIFY2(status().contains("Click the centre of template"), qPrintable(status()));
+    const QPoint centre(trueCrop.x1 + trueCrop.width() / 2, trueCrop.y1 + trueCrop.height() / 2);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre);
+    QVERIFY(window.session().CurrentProposal());
+    QVERIFY(window.session().CurrentProposal()->crop == trueCrop);
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(nameBox->findData(mainButton) < 0);
     DecideCrops(window, view, lost);
 
     // The mini-game's title caption numbered by its level.

@@ -5,12 +5,16 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/fake/fake_desktop.h"
+#include "screen/image/bitmap_file.h"
+#include "screen/image/template_catalogue.h"
 #include "screen/image/zip_archive.h"
+#include "state/game_phase.h"
 #include "tests/util/test_support.h"
 #include "text/round_number_fields.h"
 #include "tools/packer/digit_glyphs.h"
@@ -252,6 +256,37 @@ TEST(GameCapture, TakesTheBrowsersPictureNeverThePackersOwnAndPressesNothing) {
     EXPECT_EQ(taken.picture.pixel(123, 45), 0x3366CCu);
     EXPECT_EQ(taken.picture.pixel(0, 0), 0u);
     EXPECT_TRUE(desk.events().empty());
+}
+
+// A template no place names is picked by a person and centred where they
+// click; a click that would put it off the screenshot, or a number the
+// program does not search for, proposes nothing.
+TEST(PackerNaming, APickedTemplateIsProposedWhereItsCentreIsClicked) {
+    TempFolder temp;
+    ASSERT_TRUE(SaveBitmapFile(Image(800, 700), temp.File("shot.bmp")));
+    PackerSession session(temp.File("pack"));
+    ASSERT_EQ(session.AddShot(temp.File("shot.bmp")).error, "");
+    session.Select(0);
+    EXPECT_TRUE(session.TemplatesToName().empty()) << "neither kind nor origin yet";
+    session.SetOrigin({400, 650});
+    session.SetKind({kPhaseMainButton, 0});
+    const std::vector<int> toName = session.TemplatesToName();
+    ASSERT_FALSE(toName.empty());
+    const int number = toName.front();
+    const TemplateInfo* info = FindKnownTemplate(number);
+    ASSERT_NE(info, nullptr);
+
+    EXPECT_THAT(session.ProposeNamed(9999, {400, 300}).error, HasSubstr("no template 9999"));
+    EXPECT_THAT(session.ProposeNamed(number, {1, 1}).error, HasSubstr("would leave"));
+    ASSERT_EQ(session.ProposeNamed(number, {400, 300}).error, "");
+    const CropProposal* proposed = session.CurrentProposal();
+    ASSERT_NE(proposed, nullptr);
+    EXPECT_EQ(proposed->templateNumber, number);
+    EXPECT_EQ(proposed->crop.width(), info->widthPx);
+    EXPECT_EQ(proposed->crop.height(), info->heightPx);
+    EXPECT_EQ(proposed->crop.x1 + info->widthPx / 2, 400);
+    const std::vector<int> after = session.TemplatesToName();
+    EXPECT_EQ(std::count(after.begin(), after.end(), number), 0) << "proposed now";
 }
 
 } // namespace

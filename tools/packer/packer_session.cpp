@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "recognition/minigames/title_catalogue.h"
@@ -156,6 +157,50 @@ void PackerSession::SetKind(const ScreenKind& kind) {
     SessionShot& shot = shots_[static_cast<std::size_t>(selected_)];
     shot.kind = kind;
     Propose(shot);
+}
+
+std::vector<int> PackerSession::TemplatesToName() const {
+    const SessionShot* shot = Current();
+    if (!shot || !shot->kind || !shot->origin) {
+        return {};
+    }
+    const std::set<int> held = TemplatesHeld(pack_);
+    std::vector<int> numbers;
+    for (const TemplateInfo& info : KnownTemplates()) {
+        const bool proposed =
+            std::any_of(shot->proposals.begin(), shot->proposals.end(),
+                        [&](const CropProposal& p) { return p.templateNumber == info.number; });
+        if (!held.count(info.number) && !proposed && ShowsOn(info.phases, shot->kind->phase)) {
+            numbers.push_back(info.number);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+StepResult PackerSession::ProposeNamed(int number, Point centre) {
+    const TemplateInfo* info = FindKnownTemplate(number);
+    const SessionShot* shot = Current();
+    if (!info || !shot) {
+        return Failed("no template " + std::to_string(number) + " to crop here");
+    }
+    const int x1 = centre.x - info->widthPx / 2;
+    const int y1 = centre.y - info->heightPx / 2;
+    const Rect crop{x1, y1, x1 + info->widthPx - 1, y1 + info->heightPx - 1};
+    if (crop.x1 < 0 || crop.y1 < 0 || crop.x2 >= shot->picture.width() ||
+        crop.y2 >= shot->picture.height()) {
+        return Failed("template " + std::to_string(number) + " centred at " +
+                      std::to_string(centre.x) + "," + std::to_string(centre.y) +
+                      " would leave the screenshot");
+    }
+    CropProposal named;
+    named.templateNumber = number;
+    named.crop = crop;
+    named.note = std::string("named by hand: ") + info->description;
+    auto& proposals = shots_[static_cast<std::size_t>(selected_)].proposals;
+    proposals.insert(proposals.begin(), std::move(named));
+    return Done("template " + std::to_string(number) + " proposed at " + std::to_string(crop.x1) +
+                "," + std::to_string(crop.y1));
 }
 
 const CropProposal* PackerSession::CurrentProposal() const {

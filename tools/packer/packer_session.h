@@ -68,6 +68,15 @@ class PackerSession {
     // Leaves the crop at hand unwritten.
     StepResult Skip();
 
+    // The templates the pack lacks that the selected screenshot's kind can
+    // show and that are not proposed on it: an emblem or an alternative
+    // picture no place names, or a proposal skipped as wrong. A person says
+    // which one shows, and where. By number; empty before kind and origin.
+    std::vector<int> TemplatesToName() const;
+    // Puts a crop of template number centred at centre (screenshot pixels)
+    // first in line, to nudge, accept or skip like any other.
+    StepResult ProposeNamed(int number, Point centre);
+
     // The glyphs of the selected results dialog's score; empty when it shows none.
     std::vector<CutGlyph> DigitGlyphs() const;
     // Labels them by typed digits into the pack's letters.txt.

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "recognition/minigames/title_catalogue.h"
+#include "screen/image/template_catalogue.h"
 #include "tools/packer/game_capture.h"
 #include "tools/packer/gui/magnifier.h"
 #include "tools/packer/gui/shot_view.h"
@@ -90,6 +91,10 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     auto* acceptButton = new QPushButton(tr("Accept (Enter)"));
     auto* skipButton = new QPushButton(tr("Skip (S)"));
     auto* cornerButton = new QPushButton(tr("Click the corner again"));
+    nameBox_ = new QComboBox;
+    nameBox_->setObjectName("nameBox");
+    nameBox_->setToolTip(tr("A template this screen shows that was not proposed (an emblem, "
+                            "an alternative picture): pick it, then click its centre"));
     auto* cropButtons = new QHBoxLayout;
     cropButtons->addWidget(acceptButton);
     cropButtons->addWidget(skipButton);
@@ -121,6 +126,7 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     side->addWidget(cropLabel_);
     side->addLayout(cropButtons);
     side->addWidget(cornerButton);
+    side->addWidget(nameBox_);
     side->addWidget(digitsLabel_);
     side->addWidget(digitsEdit_);
     side->addWidget(sceneLabel_);
@@ -154,6 +160,7 @@ PackerWindow::PackerWindow(const QString& packFolder, QWidget* parent)
     connect(acceptButton, &QPushButton::clicked, this, &PackerWindow::AcceptCrop);
     connect(skipButton, &QPushButton::clicked, this, &PackerWindow::SkipCrop);
     connect(cornerButton, &QPushButton::clicked, this, &PackerWindow::AskCornerAgain);
+    connect(nameBox_, qOverload<int>(&QComboBox::activated), this, &PackerWindow::TemplatePicked);
     connect(kindBox_, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &PackerWindow::KindChosen);
     connect(digitsEdit_, &QLineEdit::returnPressed, this, &PackerWindow::DigitsTyped);
@@ -241,6 +248,7 @@ void PackerWindow::CheckPack() {
 void PackerWindow::ShotChosen(int row) {
     session_.Select(row);
     askCorner_ = false;
+    namingTemplate_.reset();
     digitsEdit_->clear();
     sceneEdit_->clear();
     {
@@ -254,6 +262,14 @@ void PackerWindow::ShotChosen(int row) {
 
 void PackerWindow::ViewClicked(QPoint picturePx) {
     const SessionShot* shot = session_.Current();
+    if (shot && shot->origin && !askCorner_ && namingTemplate_) {
+        const int number = *namingTemplate_;
+        namingTemplate_.reset();
+        const StepResult result = session_.ProposeNamed(number, {picturePx.x(), picturePx.y()});
+        Refresh();
+        Report(result);
+        return;
+    }
     if (!shot || (shot->origin && !askCorner_)) {
         return;
     }
@@ -270,6 +286,16 @@ void PackerWindow::PointerMoved(QPoint picturePx) {
     if (shot && (!shot->origin || askCorner_)) {
         magnifier_->ShowAround(view_->picture(), picturePx);
     }
+}
+
+void PackerWindow::TemplatePicked(int index) {
+    if (index < 1) {
+        namingTemplate_.reset();
+        return; // the prompt, not a template
+    }
+    namingTemplate_ = nameBox_->itemData(index).toInt();
+    statusBar()->showMessage(NextStep());
+    view_->setFocus();
 }
 
 void PackerWindow::KindChosen(int index) {
@@ -361,6 +387,12 @@ QString PackerWindow::NextStep() const {
     if (!shot->kind) {
         return tr("Pick the screen kind");
     }
+    if (namingTemplate_) {
+        const TemplateInfo* info = FindKnownTemplate(*namingTemplate_);
+        return tr("Click the centre of template %1 (%2)")
+            .arg(*namingTemplate_)
+            .arg(info ? QString::fromUtf8(info->description) : QString());
+    }
     if (const CropProposal* proposal = session_.CurrentProposal()) {
         return tr("Template %1: Enter accepts, arrows nudge, S skips")
             .arg(proposal->templateNumber);
@@ -436,6 +468,24 @@ void PackerWindow::Refresh() {
     if (!proposal && highlighted >= 0) {
         magnifier_->ShowArea(view_->picture(),
                              ToQRect(boxes[static_cast<std::size_t>(highlighted)]));
+    }
+
+    {
+        const QSignalBlocker quiet(nameBox_);
+        nameBox_->clear();
+        const std::vector<int> toName = session_.TemplatesToName();
+        nameBox_->addItem(toName.empty() ? tr("(no other template to name here)")
+                                         : tr("(another template shown here?)"));
+        for (const int number : toName) {
+            const TemplateInfo* info = FindKnownTemplate(number);
+            nameBox_->addItem(
+                QStringLiteral("%1: %2").arg(number).arg(QString::fromUtf8(info->description)),
+                number);
+            if (namingTemplate_ == number) {
+                nameBox_->setCurrentIndex(nameBox_->count() - 1);
+            }
+        }
+        nameBox_->setEnabled(!toName.empty());
     }
 
     const auto id = session_.SceneId();

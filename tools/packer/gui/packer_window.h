@@ -60,6 +60,8 @@ class PackerWindow : public QMainWindow {
     void SceneNamed();
     void TitleNumbered(int level);
     void AskCornerAgain();
+    // A template picked from the list of those to name; its centre is clicked next.
+    void TemplatePicked(int index);
 
     // Shows the step's outcome and then what to do next.
     void Report(const StepResult& result);
@@ -81,8 +83,12 @@ class PackerWindow : public QMainWindow {
     QComboBox* titleLevel_ = nullptr; // row n is level n, row 0 the prompt
     QPlainTextEdit* checkPane_ = nullptr;
     QPushButton* captureButton_ = nullptr;
+    // Row 0 the prompt, then the session's TemplatesToName, the number as data.
+    QComboBox* nameBox_ = nullptr;
     // The screenshot whose corner is to be clicked although an origin is known.
     bool askCorner_ = false;
+    // The template picked to name, whose centre the next click gives.
+    std::optional<int> namingTemplate_;
     // Screenshots whose digits and scene were saved, so the hint moves on.
     std::vector<int> digitsDone_;
     std::vector<int> sceneDone_;
