@@ -156,6 +156,9 @@ class CurlDownloader : public Downloader {
                 result.reason = "more than " + std::to_string(limits_.maxBytes) + " bytes";
             } else if (result.status == DownloadStatus::FileError) {
                 result.reason = "cannot write " + path;
+            } else if (result.status == DownloadStatus::HttpError) {
+                // Worded as the Windows transport words it.
+                result.reason = "the server answered " + std::to_string(result.httpStatus);
             } else {
                 result.reason = error[0] != '\0' ? error : curl_easy_strerror(code);
             }

@@ -186,7 +186,9 @@ TEST(DataUpdate, AFailedOrMalformedDownloadKeepsTheOldFiles) {
     stall.kind = Reply::Kind::Stall;
     const Case cases[] = {
         {"no version file on the server", nullptr, {}, "velmora.version.dat: "},
-        {"questions answered 404", update::kQuestionUrlPath, notFound, "404"},
+        // Not "404" alone: the test server's port may hold those digits.
+        {"questions answered 404", update::kQuestionUrlPath, notFound,
+         "velmora.questions.txt: the server answered 404"},
         {"questions cut short", update::kQuestionUrlPath, cutShort, "velmora.questions.txt: "},
         {"questions too big", update::kQuestionUrlPath, Body(std::string(80u << 10, 'x')),
          "more than 65536 bytes"},
