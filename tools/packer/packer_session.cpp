@@ -119,8 +119,8 @@ void PackerSession::Propose(SessionShot& shot) {
     if (!shot.kind || !shot.origin) {
         return;
     }
-    for (CropProposal& proposal :
-         ProposeCrops(shot.picture, *shot.kind, *shot.origin, TemplatesHeld(pack_))) {
+    held_ = TemplatesHeld(pack_);
+    for (CropProposal& proposal : ProposeCrops(shot.picture, *shot.kind, *shot.origin, held_)) {
         if (proposal.status == CropStatus::Found) {
             shot.proposals.push_back(std::move(proposal));
         }
@@ -164,13 +164,12 @@ std::vector<int> PackerSession::TemplatesToName() const {
     if (!shot || !shot->kind || !shot->origin) {
         return {};
     }
-    const std::set<int> held = TemplatesHeld(pack_);
     std::vector<int> numbers;
     for (const TemplateInfo& info : KnownTemplates()) {
         const bool proposed =
             std::any_of(shot->proposals.begin(), shot->proposals.end(),
                         [&](const CropProposal& p) { return p.templateNumber == info.number; });
-        if (!held.count(info.number) && !proposed && ShowsOn(info.phases, shot->kind->phase)) {
+        if (!held_.count(info.number) && !proposed && ShowsOn(info.phases, shot->kind->phase)) {
             numbers.push_back(info.number);
         }
     }
@@ -217,6 +216,7 @@ StepResult PackerSession::Accept() {
     if (auto failed = WriteTemplateCrop(pack_, shot.picture, *proposal)) {
         return Failed(*failed);
     }
+    held_.insert(proposal->templateNumber);
     if (auto failed = RefreshPackManifest(pack_)) {
         return Failed(*failed);
     }

@@ -6,6 +6,7 @@
 // of a results dialog, name a scene, check the pack and export it.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,4 +108,7 @@ class PackerSession {
     std::string pack_;
     std::vector<SessionShot> shots_;
     int selected_ = -1;
+    // The templates the pack holds, read when crops are proposed and kept up
+    // by Accept, so the window's redraws do not read the pack again.
+    std::set<int> held_;
 };
